@@ -1,0 +1,54 @@
+#include "shell/windowset.h"
+#include "support/formats.h"
+#include "toolkit/application.h"
+
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Without a display Qt gives up with a fatal message and an abort. Say in one
+// line what is missing and leave with an error code instead.
+const char kNoDisplay[] =
+    "zumbalo: cannot open a display; start it from a desktop session, "
+    "or give it one (for example: xvfb-run zumbalo)\n";
+
+QtMessageHandler qtHandler = nullptr;
+
+void startupMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+    }
+    if (qtHandler)
+        qtHandler(type, context, message);
+}
+
+bool displayExpected()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return true;  // offscreen, vnc, ...: the plugin brings its own screen
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!displayExpected()) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
+    qtHandler = qInstallMessageHandler(startupMessages);
+    TApplication application(argc, argv);
+    qInstallMessageHandler(qtHandler);
+
+    support::readDecimalSeparator();
+    support::installDecimalSeparatorWatcher(&application);
+    createWindows(application);
+    return application.Run();
+}

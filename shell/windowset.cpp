@@ -1,0 +1,15 @@
+#include "shell/windowset.h"
+
+#include "about/Unit4.h"
+#include "game/Unit2.h"
+#include "game/Unit3.h"
+#include "shell/Unit1.h"
+#include "toolkit/application.h"
+
+void createWindows(TApplication &application)
+{
+    application.CreateForm(Form1);
+    application.CreateForm(Form2);
+    application.CreateForm(Form3);
+    application.CreateForm(Form4);
+}

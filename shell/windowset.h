@@ -1,0 +1,8 @@
+#pragma once
+
+class TApplication;
+
+// Creates the four windows, hidden, in their fixed order: the start window
+// (which becomes the main window), the board, the countdown and the About
+// window. Their global references Form1 to Form4 are set as they are made.
+void createWindows(TApplication &application);

@@ -1,0 +1,156 @@
+#include "toolkit/appearance.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <array>
+
+namespace toolkit {
+
+namespace {
+
+struct NamedColor {
+    const char *name;
+    QRgb rgb;
+};
+
+constexpr std::array kColors{
+    NamedColor{"clBlack", 0x000000},   NamedColor{"clMaroon", 0x800000},
+    NamedColor{"clGreen", 0x008000},   NamedColor{"clOlive", 0x808000},
+    NamedColor{"clNavy", 0x000080},    NamedColor{"clPurple", 0x800080},
+    NamedColor{"clTeal", 0x008080},    NamedColor{"clGray", 0x808080},
+    NamedColor{"clSilver", 0xC0C0C0},  NamedColor{"clRed", 0xFF0000},
+    NamedColor{"clLime", 0x00FF00},    NamedColor{"clYellow", 0xFFFF00},
+    NamedColor{"clBlue", 0x0000FF},    NamedColor{"clFuchsia", 0xFF00FF},
+    NamedColor{"clAqua", 0x00FFFF},    NamedColor{"clWhite", 0xFFFFFF},
+    // System colours, fixed to their usual values so windows look the same everywhere.
+    NamedColor{"clWindowText", 0x000000}, NamedColor{"clWindow", 0xFFFFFF},
+    NamedColor{"clBtnFace", 0xC0C0C0},
+};
+
+} // namespace
+
+QColor namedColor(const QString &name)
+{
+    for (const NamedColor &c : kColors) {
+        if (name == QLatin1String(c.name))
+            return QColor::fromRgb(c.rgb);
+    }
+    return {};
+}
+
+FontSpec parseFont(const QString &spec)
+{
+    FontSpec result;
+    const QStringList parts = spec.split(u',', Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+        return result;
+    bool heightOk = false;
+    const int height = parts[1].trimmed().toInt(&heightOk);
+    if (!heightOk || height == 0)
+        return result;
+
+    QFont font(parts[0].trimmed());
+    // A negative height is the character height; a positive one includes the
+    // internal leading, which is about a fifth of it for the fonts we use.
+    font.setPixelSize(height < 0 ? -height : qMax(1, height * 4 / 5));
+    font.setBold(false);
+    font.setItalic(false);
+    result.valid = true;
+    for (qsizetype i = 2; i < parts.size(); ++i) {
+        const QString token = parts[i].trimmed();
+        if (token == u"bold")
+            font.setBold(true);
+        else if (token == u"italic")
+            font.setItalic(true);
+        else if (token == u"underline")
+            font.setUnderline(true);
+        else if (QColor c = namedColor(token); c.isValid())
+            result.color = c;
+        else
+            result.valid = false;
+    }
+    result.font = font;
+    return result;
+}
+
+void installFontSubstitutes()
+{
+    // The nearest Debian fonts of the same kind: sans for the UI font and Arial,
+    // serif for Times New Roman, the Bookman revival for Bookman Old Style, and
+    // a decorative face for the display font of the countdown.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    QFont::insertSubstitutions(QStringLiteral("Bookman Old Style"),
+                               {QStringLiteral("URW Bookman"), QStringLiteral("URW Bookman L"),
+                                QStringLiteral("DejaVu Serif")});
+    QFont::insertSubstitutions(QStringLiteral("Creepy"),
+                               {QStringLiteral("Z003"), QStringLiteral("URW Chancery L"),
+                                QStringLiteral("DejaVu Sans")});
+}
+
+namespace {
+
+// The palette roles a colour and a font colour paint, by kind of widget.
+QPalette::ColorRole backgroundRole(const QWidget *w)
+{
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+        return QPalette::Base;
+    if (qobject_cast<const QAbstractButton *>(w))
+        return QPalette::Button;
+    return QPalette::Window;
+}
+
+QPalette::ColorRole textRole(const QWidget *w)
+{
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+        return QPalette::Text;
+    if (qobject_cast<const QAbstractButton *>(w))
+        return QPalette::ButtonText;
+    return QPalette::WindowText;
+}
+
+} // namespace
+
+QStringList applyAppearance(QWidget *source, QWidget *widget)
+{
+    QStringList unknown;
+    for (const QByteArray &name : source->dynamicPropertyNames()) {
+        const QString value = source->property(name.constData()).toString();
+        if (name == "Color") {
+            const QColor c = namedColor(value);
+            if (!c.isValid()) {
+                unknown << QStringLiteral("Color=%1").arg(value);
+                continue;
+            }
+            QPalette pal = widget->palette();
+            pal.setColor(backgroundRole(widget), c);
+            widget->setPalette(pal);
+            widget->setAutoFillBackground(true);
+        } else if (name == "Font") {
+            const FontSpec spec = parseFont(value);
+            if (!spec.valid) {
+                unknown << QStringLiteral("Font=%1").arg(value);
+                continue;
+            }
+            widget->setFont(spec.font);
+            if (spec.color.isValid()) {
+                QPalette pal = widget->palette();
+                pal.setColor(textRole(widget), spec.color);
+                widget->setPalette(pal);
+            }
+        } else if (!name.startsWith("_q_")) {
+            unknown << QString::fromLatin1(name);
+        }
+    }
+    return unknown;
+}
+
+} // namespace toolkit

@@ -1,0 +1,76 @@
+#include "toolkit/application.h"
+
+#include "toolkit/appearance.h"
+#include "toolkit/form.h"
+
+#include <QIcon>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+TApplication *Application = nullptr;
+
+namespace {
+TForm *theMainForm = nullptr;
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    Application = this;
+    // Windows are hidden and shown again all the time; only closing the main
+    // window ends the program.
+    setQuitOnLastWindowClosed(false);
+    setWindowIcon(QIcon(QStringLiteral(":/zumbalo.xpm")));
+    toolkit::installFontSubstitutes();
+}
+
+TApplication::~TApplication()
+{
+    // The windows go with their controls; no handler of the program runs now.
+    for (qsizetype i = m_forms.size() - 1; i >= 0; --i) {
+        m_forms[i]->blockSignals(true);
+        delete m_forms[i];
+    }
+    theMainForm = nullptr;
+    Application = nullptr;
+}
+
+void TApplication::adopt(TForm *form)
+{
+    if (!theMainForm)
+        theMainForm = form;
+    m_forms.append(form);
+}
+
+TForm *TApplication::mainForm()
+{
+    return theMainForm;
+}
+
+int TApplication::Run()
+{
+    if (theMainForm)
+        theMainForm->show();
+    return exec();
+}
+
+void TApplication::Halt()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        QMessageBox::critical(activeWindow(), applicationName(), tr("Unknown error"));
+    }
+    return false;
+}

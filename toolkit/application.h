@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QApplication>
+#include <QList>
+
+class TForm;
+
+// The application object: owns the windows, knows the main window (the first
+// one created, whose closing ends the program), and keeps the event loop going
+// when a handler lets an error escape, after showing it in a message box.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int &argc, char **argv);
+    ~TApplication() override;
+
+    // Creates a window from its definition and sets its global reference.
+    // The first window created becomes the main window.
+    template <class Form>
+    void CreateForm(Form *&reference)
+    {
+        reference = new Form;
+        adopt(reference);
+    }
+
+    // Shows the main window and runs the event loop until it is closed.
+    int Run();
+
+    // Ends the process at once, from inside a handler: no further event is
+    // handled, no window receives a close event, and the exit code is 0.
+    [[noreturn]] static void Halt();
+
+    static TForm *mainForm();
+    const QList<TForm *> &forms() const { return m_forms; }
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    void adopt(TForm *form);
+    QList<TForm *> m_forms;
+};
+
+// The single application object, as long as it exists.
+extern TApplication *Application;

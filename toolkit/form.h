@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMargins>
+#include <stdexcept>
+
+// What happens to a window after its close handler has run.
+enum class TCloseAction {
+    caNone,  // the close is refused
+    caHide,  // the window is hidden (the rule for every window but the main one)
+    caFree,  // the window goes away; for the main window this ends the program
+};
+
+// Raised when the program asks for something a window cannot do, such as
+// giving the focus to a hidden or disabled window.
+class EInvalidOperation : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A top-level window built from a window definition.
+//
+// Sizes in the definition are outer sizes (frame, title bar and menu bar
+// included), as on a 96-dpi screen; the placement rule is applied the first
+// time the window is shown only, so a window comes back where it last stood.
+// Definitions set "Color" and "Font" as plain properties; loaded() applies them.
+class TForm : public QMainWindow {
+    Q_OBJECT
+    Q_PROPERTY(int Width READ Width WRITE setWidth)
+    Q_PROPERTY(int Height READ Height WRITE setHeight)
+    Q_PROPERTY(int ClientWidth READ ClientWidth WRITE setClientWidth)
+    Q_PROPERTY(int ClientHeight READ ClientHeight WRITE setClientHeight)
+    Q_PROPERTY(QString Position READ Position WRITE setPosition)
+    Q_PROPERTY(QString BorderIcons READ BorderIcons WRITE setBorderIcons)
+    Q_PROPERTY(QString BorderStyle READ BorderStyle WRITE setBorderStyle)
+
+public:
+    explicit TForm(QWidget *parent = nullptr);
+
+    // Outer size, frame included.
+    int Width() const;
+    void setWidth(int width);
+    int Height() const;
+    void setHeight(int height);
+    // Size of the area below the menu bar where the controls stand.
+    int ClientWidth() const;
+    void setClientWidth(int width);
+    int ClientHeight() const;
+    void setClientHeight(int height);
+
+    // "poDesigned", "poScreenCenter" or "poMainFormCenter".
+    QString Position() const { return m_position; }
+    void setPosition(const QString &rule);
+    // Space-separated set of "biSystemMenu", "biMinimize", "biMaximize".
+    QString BorderIcons() const { return m_borderIcons; }
+    void setBorderIcons(const QString &icons);
+    // "bsSizeable" (the default) or "bsSingle" (fixed size).
+    QString BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(const QString &style);
+
+    // Showing places the window by its rule the first time, then makes it the
+    // active window.
+    void setVisible(bool visible) override;
+
+    // Makes the window the active one with the keyboard focus. A hidden or
+    // disabled window cannot take the focus: that raises EInvalidOperation.
+    void focusWindow();
+
+    // The frame the window system draws around the window, or a zero margin
+    // while it is unknown.
+    QMargins frameMargins() const;
+
+signals:
+    // The window became the program's active window, coming from another
+    // window of the program (a return from another application does not count).
+    void activated();
+    // The player asked to close the window; the handler may change the action.
+    void closing(TCloseAction &action);
+
+protected:
+    // Called by each window's constructor once its definition has been read:
+    // applies colours and fonts, resolves references between controls, and
+    // settles the outer size.
+    void loaded();
+
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyOuterSize();
+    void applyWindowFlags();
+    void placeByRule();
+    QSize chromeSize() const;  // outer size minus client size
+
+    QString m_position = QStringLiteral("poDesigned");
+    QString m_borderIcons = QStringLiteral("biSystemMenu biMinimize biMaximize");
+    QString m_borderStyle = QStringLiteral("bsSizeable");
+    QSize m_outer;            // the outer size asked for; invalid parts follow the client size
+    QMargins m_appliedFrame;  // the frame the outer size was last fitted to
+    bool m_placed = false;
+    bool m_applyingSize = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// A picture control. With Stretch on the picture fills the control without
+// keeping its proportions. A click (press and release inside) raises clicked().
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
+
+public:
+    explicit TImage(QWidget *parent = nullptr);
+
+    QString Picture() const { return m_path; }
+    void setPicture(const QString &path);
+    bool Stretch() const { return m_stretch; }
+    void setStretch(bool on);
+    const QPixmap &pixmap() const { return m_pixmap; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_path;
+    QPixmap m_pixmap;
+    bool m_stretch = false;
+    bool m_pressed = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line text label. With AutoSize on (the default) it grows or shrinks to
+// the width of its caption, keeping its top left corner. The caption is plain
+// text: "<Начать>" is shown as written, never read as markup.
+class TLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
+
+public:
+    explicit TLabel(QWidget *parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void setCaption(const QString &caption);
+    bool AutoSize() const { return m_autoSize; }
+    void setAutoSize(bool on);
+
+    // Resizes the label to its caption in its current font (when AutoSize is on).
+    void fitToCaption();
+
+    // A number the program may keep with the label; nothing else reads it.
+    int Tag = 0;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool m_autoSize = true;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+// A multi-line text box holding its text as lines. Spaces at the ends of
+// lines belong to the text. Tab moves the focus on rather than into the text.
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Lines READ Lines WRITE setLines)
+
+public:
+    explicit TMemo(QWidget *parent = nullptr);
+
+    QStringList Lines() const;
+    void setLines(const QStringList &lines);
+};
