@@ -2,7 +2,10 @@
 #include "support/formats.h"
 #include "toolkit/application.h"
 
+#include <QList>
 #include <QtGlobal>
+
+#include <utility>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,15 +19,17 @@ const char kNoDisplay[] =
     "or give it one (for example: xvfb-run zumbalo)\n";
 
 QtMessageHandler qtHandler = nullptr;
+QList<std::pair<QtMsgType, QString>> heldMessages;
 
-void startupMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// While the application object connects to the display, Qt's own messages are
+// held back: if the connection fails, the one line above is all the player sees.
+void startupMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtFatalMsg) {
         std::fputs(kNoDisplay, stderr);
         std::_Exit(1);
     }
-    if (qtHandler)
-        qtHandler(type, context, message);
+    heldMessages.append({type, message});
 }
 
 bool displayExpected()
@@ -46,6 +51,11 @@ int main(int argc, char *argv[])
     qtHandler = qInstallMessageHandler(startupMessages);
     TApplication application(argc, argv);
     qInstallMessageHandler(qtHandler);
+    for (const auto &[type, message] : std::as_const(heldMessages)) {
+        if (qtHandler)
+            qtHandler(type, QMessageLogContext(), message);
+    }
+    heldMessages.clear();
 
     support::readDecimalSeparator();
     support::installDecimalSeparatorWatcher(&application);

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine and builds Zumbalo.
+#   bash setup.sh play   install what is missing, build, start the game
+#   bash setup.sh test   install what is missing, build, run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-play}
+build=${BUILD_DIR:-build}
+
+# Debian packages: the compiler and Qt to build with, the fonts the windows
+# ask for; the tests add a virtual X server, a window manager and a mouse driver.
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev
+          fonts-liberation fonts-urw-base35 fonts-dejavu-core)
+if [ "$mode" = test ]; then
+    packages+=(xvfb xauth openbox xdotool x11-utils imagemagick)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -q
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs"
+
+case "$mode" in
+play)
+    exec "$build/shell/zumbalo"
+    ;;
+test)
+    ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    ;;
+*)
+    echo "usage: bash setup.sh play|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,146 @@
+// How the program ends, tried on real processes: this test starts itself
+// again as a child that builds the real window set, runs the event loop, and
+// does one thing to it.
+
+#include "testing.h"
+
+#include "about/Unit4.h"
+#include "game/Unit2.h"
+#include "game/Unit3.h"
+#include "shell/Unit1.h"
+
+#include <QProcess>
+
+#include <cstdio>
+
+namespace {
+
+// The child's side: report every close handler call and the end of the loop
+// on stdout, then act out the scenario once the loop runs.
+int runChild(int argc, char *argv[], const QString &scenario)
+{
+    TApplication application(argc, argv);
+    createWindows(application);
+    for (TForm *form : application.forms()) {
+        QObject::connect(form, &TForm::closing, [form](TCloseAction &) {
+            std::printf("close %s\n", qPrintable(form->objectName()));
+            std::fflush(stdout);
+        });
+    }
+    QTimer::singleShot(0, [scenario] {
+        if (scenario == u"exit") {
+            QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        } else if (scenario == u"close") {
+            // Closing any other window leaves the program running ...
+            for (TForm *form : {static_cast<TForm *>(Form2), static_cast<TForm *>(Form3),
+                                static_cast<TForm *>(Form4)}) {
+                form->show();
+                form->close();
+            }
+            Form1->show();
+            QCoreApplication::processEvents();
+            std::printf("still running\n");
+            // ... closing the start window ends it.
+            Form1->close();
+        }
+    });
+    const int code = application.Run();
+    std::printf("loop ended\n");
+    return code;
+}
+
+struct Outcome {
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString out;
+    QString err;
+};
+
+Outcome run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return outcome;
+    }
+    outcome.exitCode = process.exitCode();
+    outcome.status = process.exitStatus();
+    outcome.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    outcome.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return outcome;
+}
+
+QProcessEnvironment offscreen()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void exitEndsAtOnce();
+    void closingTheStartWindowEnds();
+    void noDisplay_data();
+    void noDisplay();
+};
+
+void TestProgram::exitEndsAtOnce()
+{
+    const Outcome o = run(QCoreApplication::applicationFilePath(), {"--child", "exit"}, offscreen());
+    QCOMPARE(o.status, QProcess::NormalExit);
+    QCOMPARE(o.exitCode, 0);
+    // No close handler ran, and the event loop never came back.
+    QCOMPARE(o.out, QString());
+}
+
+void TestProgram::closingTheStartWindowEnds()
+{
+    const Outcome o = run(QCoreApplication::applicationFilePath(), {"--child", "close"}, offscreen());
+    QCOMPARE(o.status, QProcess::NormalExit);
+    QCOMPARE(o.exitCode, 0);
+    QCOMPARE(o.out, QString("close Form2\nclose Form3\nclose Form4\nstill running\n"
+                            "close Form1\nloop ended\n"));
+}
+
+void TestProgram::noDisplay_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::newRow("no DISPLAY") << QString();
+    QTest::newRow("DISPLAY that answers nobody") << QString(":87");
+}
+
+void TestProgram::noDisplay()
+{
+    QFETCH(QString, display);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("DISPLAY");
+    if (!display.isEmpty())
+        env.insert("DISPLAY", display);
+    const Outcome o = run(ZUMBALO_BINARY, {}, env);
+    QCOMPARE(o.status, QProcess::NormalExit);  // no abort, no core dump
+    QCOMPARE(o.exitCode, 1);
+    QVERIFY2(o.err.startsWith(u"zumbalo: cannot open a display"), qPrintable(o.err));
+    QCOMPARE(o.err.count(u'\n'), 1);
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(argc, argv, QString::fromLatin1(argv[2]));
+    QCoreApplication application(argc, argv);
+    TestProgram test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_program.moc"

@@ -1,0 +1,344 @@
+// The start window: its layout, the two game-length spinners and what Start
+// and the About menu item do to the window set.
+
+#include "testing.h"
+
+#include "about/Unit4.h"
+#include "game/Unit2.h"
+#include "game/Unit3.h"
+#include "shell/Unit1.h"
+
+namespace {
+
+// Records the order in which windows are shown, hidden, enabled and disabled.
+class WindowSteps : public QObject {
+public:
+    explicit WindowSteps(std::initializer_list<QWidget *> windows)
+    {
+        for (QWidget *w : windows)
+            w->installEventFilter(this);
+    }
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QString name = watched->objectName();
+        switch (event->type()) {
+        case QEvent::Show:
+            steps << "show " + name;
+            break;
+        case QEvent::Hide:
+            steps << "hide " + name;
+            break;
+        case QEvent::EnabledChange:
+            steps << (static_cast<QWidget *>(watched)->isEnabled() ? "enable " : "disable ") + name;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// Brings the window set back to the idle phase: only the start window shown.
+void backToIdle()
+{
+    Form3->Timer1->setEnabled(false);
+    Form1->setEnabled(true);
+    Form1->show();
+    for (QWidget *w : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3),
+                       static_cast<QWidget *>(Form4)})
+        w->hide();
+}
+
+} // namespace
+
+class TestStartWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowsCreatedHiddenInOrder();
+    void firstShowing();
+    void layout_data();
+    void layout();
+    void colours();
+    void tabOrder();
+    void secondsSpinnerWraps_data();
+    void secondsSpinnerWraps();
+    void minutesSpinnerStops_data();
+    void minutesSpinnerStops();
+    void arrowKeysStepTheSpinner();
+    void typedSecondsCount();
+    void badSecondsText_data();
+    void badSecondsText();
+    void startSwitchesToCountdown();
+    void aboutMenuOpensAboutWindow();
+    void closingOtherWindowsKeepsRunning();
+
+private:
+};
+
+void TestStartWindow::windowsCreatedHiddenInOrder()
+{
+    const QList<TForm *> expected{Form1, Form2, Form3, Form4};
+    QCOMPARE(Application->forms(), expected);
+    QCOMPARE(TApplication::mainForm(), Form1);
+    for (TForm *form : expected)
+        QVERIFY2(!form->isVisible(), qPrintable(form->objectName()));
+}
+
+void TestStartWindow::firstShowing()
+{
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(Form1->windowTitle(), QString("Zumbalo"));
+    QCOMPARE(Form1->Width(), 328);
+    QCOMPARE(Form1->Height(), 297);
+    // Centred on the screen, frame included.
+    const QRect screen = Form1->screen()->geometry();
+    QCOMPARE(Form1->frameGeometry().center(), screen.center());
+    QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+    QCOMPARE(Form1->N1->text(), QString("Об игре"));
+    QVERIFY(!Form1->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(Form1->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!Form1->windowIcon().isNull());
+    QVERIFY(!Form1->BitBtn1->icon().isNull());
+    for (TForm *form : {static_cast<TForm *>(Form2), static_cast<TForm *>(Form3),
+                        static_cast<TForm *>(Form4)})
+        QVERIFY2(!form->isVisible(), qPrintable(form->objectName()));
+}
+
+void TestStartWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");  // width 0: the control sizes itself to its text
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Label1") << "Label1" << QRect(39, 16, 0, 13)
+                            << "При нажатии кнопки <Начать> запустится игра,";
+    QTest::newRow("Label5") << "Label5" << QRect(40, 33, 0, 13)
+                            << "      в которой Вы будите как можно быстрее";
+    QTest::newRow("Label2") << "Label2" << QRect(40, 49, 0, 13)
+                            << "            кликать кнопки (одну за другой).";
+    QTest::newRow("Label6") << "Label6" << QRect(40, 66, 0, 13) << "    ";
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(60, 96, 202, 105) << "Игра продлится";
+    QTest::newRow("Label4") << "Label4" << QRect(75, 52, 0, 13) << "мин.";
+    QTest::newRow("Label3") << "Label3" << QRect(168, 54, 0, 13) << "сек.";
+    QTest::newRow("up1") << "up1" << QRect(18, 41, 16, 21) << "";
+    QTest::newRow("Edit1") << "Edit1" << QRect(33, 41, 37, 21) << "0";
+    QTest::newRow("Up2") << "Up2" << QRect(107, 41, 15, 21) << "";
+    QTest::newRow("Edit2") << "Edit2" << QRect(122, 41, 41, 21) << "10";
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(64, 216, 75, 25) << "Начать";
+    QTest::newRow("Button1") << "Button1" << QRect(184, 216, 75, 25) << "Выйти";
+}
+
+void TestStartWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QFETCH(QString, text);
+
+    QWidget *control = Form1->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->pos(), rect.topLeft());
+    if (auto *label = qobject_cast<TLabel *>(control)) {
+        QCOMPARE(label->Caption(), text);
+        // One line exactly as wide as its text, spaces included.
+        QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(text));
+        QCOMPARE(label->height(), label->fontMetrics().height());
+    } else {
+        QCOMPARE(control->size(), rect.size());
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            QCOMPARE(edit->text(), text);
+        else if (auto *button = qobject_cast<QPushButton *>(control))
+            QCOMPARE(button->text(), text);
+        else if (auto *box = qobject_cast<QGroupBox *>(control))
+            QCOMPARE(box->title(), text);
+    }
+}
+
+void TestStartWindow::colours()
+{
+    const QColor lime(0x00FF00), red(0xFF0000), aqua(0x00FFFF), yellow(0xFFFF00);
+    QCOMPARE(Form1->centralWidget()->palette().color(QPalette::Window), lime);
+    QVERIFY(Form1->centralWidget()->autoFillBackground());
+    QCOMPARE(Form1->Label1->palette().color(QPalette::WindowText), red);
+    QCOMPARE(Form1->Label5->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(Form1->Edit1->palette().color(QPalette::Base), aqua);
+    QCOMPARE(Form1->Edit2->palette().color(QPalette::Base), yellow);
+    QCOMPARE(Form1->Label1->font().pixelSize(), 11);
+    QCOMPARE(Form1->Button1->font().pixelSize(), 11);
+    QVERIFY(Form1->Edit1->isReadOnly());
+    QVERIFY(!Form1->Edit2->isReadOnly());
+}
+
+void TestStartWindow::tabOrder()
+{
+    backToIdle();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Edit1->setFocus();
+    const QList<QWidget *> order{Form1->Edit2, Form1->BitBtn1, Form1->Button1, Form1->Edit1};
+    for (QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // An edit reached by Tab has its whole text selected, so typing replaces it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(Form1->Edit2->selectedText(), Form1->Edit2->text());
+}
+
+void TestStartWindow::secondsSpinnerWraps_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("to");
+    QTest::newRow("59 up wraps to 1") << 59 << +1 << 1;
+    QTest::newRow("1 down wraps to 59") << 1 << -1 << 59;
+    QTest::newRow("10 up") << 10 << +1 << 11;
+    QTest::newRow("10 down") << 10 << -1 << 9;
+}
+
+void TestStartWindow::secondsSpinnerWraps()
+{
+    QFETCH(int, from);
+    QFETCH(int, delta);
+    QFETCH(int, to);
+    Form1->Up2->setPosition(from);
+    int changing = 0;
+    const auto counter = connect(Form1->Up2, &TUpDown::changing, this, [&](bool &) { ++changing; });
+    Form1->Up2->step(delta);
+    disconnect(counter);
+    QCOMPARE(changing, 1);  // the changing notification came before the step
+    QCOMPARE(Form1->Up2->Position(), to);
+    QCOMPARE(Form1->Edit2->text(), QString::number(to));  // the new value, never the old
+}
+
+void TestStartWindow::minutesSpinnerStops_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("to");
+    QTest::newRow("95 up stays") << 95 << +1 << 95;
+    QTest::newRow("0 down stays") << 0 << -1 << 0;
+    QTest::newRow("0 up") << 0 << +1 << 1;
+}
+
+void TestStartWindow::minutesSpinnerStops()
+{
+    QFETCH(int, from);
+    QFETCH(int, delta);
+    QFETCH(int, to);
+    Form1->up1->setPosition(from);
+    Form1->up1->step(delta);
+    QCOMPARE(Form1->up1->Position(), to);
+    QCOMPARE(Form1->Edit1->text(), QString::number(to));
+    Form1->up1->setPosition(0);
+}
+
+void TestStartWindow::arrowKeysStepTheSpinner()
+{
+    backToIdle();
+    Form1->Up2->setPosition(10);
+    Form1->Edit2->setFocus();
+    QTest::keyClick(Form1->Edit2, Qt::Key_Up);
+    QCOMPARE(Form1->Edit2->text(), QString("11"));
+    QTest::keyClick(Form1->Edit2, Qt::Key_Down);
+    QTest::keyClick(Form1->Edit2, Qt::Key_Down);
+    QCOMPARE(Form1->Edit2->text(), QString("9"));
+    // The read-only minutes edit steps its spinner too, but takes no typing.
+    Form1->Edit1->setFocus();
+    QTest::keyClick(Form1->Edit1, Qt::Key_Up);
+    QTest::keyClicks(Form1->Edit1, "7");
+    QCOMPARE(Form1->Edit1->text(), QString("1"));
+    Form1->up1->setPosition(0);
+    Form1->Up2->setPosition(10);
+}
+
+void TestStartWindow::typedSecondsCount()
+{
+    Form1->Up2->setPosition(10);
+    Form1->Edit2->selectAll();
+    QTest::keyClicks(Form1->Edit2, "30");
+    QCOMPARE(Form1->Edit2->text(), QString("30"));
+    QCOMPARE(Form1->Up2->Position(), 30);  // without touching the arrows
+    Form1->Up2->setPosition(10);
+}
+
+void TestStartWindow::badSecondsText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("position");  // what a read of the spinner gives
+
+    QTest::newRow("empty") << "" << 10;
+    QTest::newRow("letters") << "abc" << 10;
+    QTest::newRow("zero") << "0" << 10;
+    QTest::newRow("sixty") << "60" << 10;
+    QTest::newRow("negative") << "-5" << 10;
+    QTest::newRow("leading space") << " 30" << 30;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("30 digits") << "123456789012345678901234567890" << 10;
+    QTest::newRow("1 MB paste") << QString(1 << 20, u'7') << 10;
+    QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("٣٠") << 10;
+    QTest::newRow("fraction") << "30.5" << 10;
+}
+
+void TestStartWindow::badSecondsText()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, position);
+
+    Form1->Up2->setPosition(10);
+    Form1->Edit2->setText(typed);
+    QCOMPARE(Form1->Up2->Position(), position);
+
+    // The next step starts from that position and replaces the text with the new one.
+    Form1->Up2->step(+1);
+    QCOMPARE(Form1->Up2->Position(), position + 1);
+    QCOMPARE(Form1->Edit2->text(), QString::number(position + 1));
+    Form1->Up2->setPosition(10);
+}
+
+void TestStartWindow::startSwitchesToCountdown()
+{
+    backToIdle();
+    Form3->setWidth(363);  // as the last countdown leaves it
+    WindowSteps steps{Form1, Form3};
+    Form1->BitBtn1Click();
+    QCOMPARE(steps.steps, QStringList({"show Form3", "hide Form1"}));
+    QCOMPARE(Form3->Width(), 355);
+    QVERIFY(Form3->Timer1->Enabled());
+    QCOMPARE(Form3->Timer1->Interval(), 1056);
+    QCOMPARE(Form1->GameTimeMs, 0);  // Start reads nothing; the countdown does
+    backToIdle();
+}
+
+void TestStartWindow::aboutMenuOpensAboutWindow()
+{
+    backToIdle();
+    WindowSteps steps{Form1, Form4};
+    Form1->N1->trigger();
+    QCOMPARE(steps.steps, QStringList({"show Form4", "disable Form1"}));
+    QVERIFY(Form1->isVisible());
+    // Disabled, the start window ignores its close box.
+    Form1->close();
+    QVERIFY(Form1->isVisible());
+    backToIdle();
+}
+
+void TestStartWindow::closingOtherWindowsKeepsRunning()
+{
+    backToIdle();
+    QSignalSpy quit(Application, &QCoreApplication::aboutToQuit);
+    Form3->show();
+    Form3->close();
+    Form4->show();
+    Form4->close();
+    QCoreApplication::processEvents();
+    QCOMPARE(quit.count(), 0);
+    QVERIFY(Form1->isVisible());
+    backToIdle();
+}
+
+ZUMBALO_TEST_MAIN(TestStartWindow)
+#include "tst_startwindow.moc"
