@@ -36,6 +36,14 @@ play)
     ;;
 test)
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    # The whole suite once more, built with the address and undefined-behaviour
+    # sanitizers; leaks inside Qt's own libraries are listed in tests/lsan.supp.
+    cmake -S . -B "$build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZUMBALO_SANITIZE=ON
+    cmake --build "$build-sanitize" -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+        ctest --test-dir "$build-sanitize" --output-on-failure -j "$jobs"
     ;;
 *)
     echo "usage: bash setup.sh play|test" >&2
