@@ -11,8 +11,18 @@ TImage::TImage(QWidget *parent)
 void TImage::setPicture(const QString &path)
 {
     m_path = path;
-    m_pixmap = QPixmap(path);
+    m_pixmap = QPixmap();
+    m_decoded = false;
     update();
+}
+
+const QPixmap &TImage::pixmap() const
+{
+    if (!m_decoded) {
+        m_pixmap = QPixmap(m_path);
+        m_decoded = true;
+    }
+    return m_pixmap;
 }
 
 void TImage::setStretch(bool on)
@@ -23,14 +33,15 @@ void TImage::setStretch(bool on)
 
 void TImage::paintEvent(QPaintEvent *)
 {
-    if (m_pixmap.isNull())
+    const QPixmap &picture = pixmap();
+    if (picture.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (m_stretch)
-        painter.drawPixmap(rect(), m_pixmap);
+        painter.drawPixmap(rect(), picture);
     else
-        painter.drawPixmap(0, 0, m_pixmap);
+        painter.drawPixmap(0, 0, picture);
 }
 
 void TImage::mousePressEvent(QMouseEvent *event)

@@ -17,7 +17,9 @@ public:
     void setPicture(const QString &path);
     bool Stretch() const { return m_stretch; }
     void setStretch(bool on);
-    const QPixmap &pixmap() const { return m_pixmap; }
+    // The picture, decoded on first use: a window that is not shown yet costs
+    // nothing at start-up for its pictures.
+    const QPixmap &pixmap() const;
 
 signals:
     void clicked();
@@ -29,7 +31,8 @@ protected:
 
 private:
     QString m_path;
-    QPixmap m_pixmap;
+    mutable QPixmap m_pixmap;
+    mutable bool m_decoded = false;
     bool m_stretch = false;
     bool m_pressed = false;
 };
