@@ -1,0 +1,229 @@
+// The window toolkit's own rules, on small windows made for the test: where a
+// window is placed and when, activation, focus, errors escaping a handler,
+// timers and labels.
+
+#include "testing.h"
+
+#include "shell/Unit1.h"
+#include "toolkit/appearance.h"
+#include "toolkit/controls.h"
+
+#include <QMessageBox>
+
+namespace {
+
+// A plain window of the given outer size with one button, built the way the
+// game's windows are: properties first, then loaded().
+class ProbeForm : public TForm {
+public:
+    explicit ProbeForm(const QString &position)
+    {
+        setObjectName("Probe");
+        setCentralWidget(new QWidget(this));
+        button = new QPushButton("Probe", centralWidget());
+        button->setGeometry(10, 10, 75, 25);
+        setPosition(position);
+        setWidth(300);
+        setHeight(200);
+        loaded();
+    }
+    QPushButton *button;
+};
+
+// Closes the first modal message box that comes up, remembering its text.
+class MessageBoxCloser : public QObject {
+public:
+    QString text;
+    void arm()
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->accept();
+            } else {
+                arm();
+            }
+        });
+    }
+};
+
+} // namespace
+
+class TestToolkit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void placementAtFirstShowingOnly_data();
+    void placementAtFirstShowingOnly();
+    void outerSizeIncludesFrame();
+    void activationComesOnlyFromAnotherForm();
+    void focusRefusedToHiddenOrDisabledWindow();
+    void errorInHandlerIsShownAndLoopGoesOn();
+    void timerKeepsRunningWhileHidden();
+    void timerIntervalChangeRestarts();
+    void labelFitsItsCaption();
+    void disabledGlyphIsGrey();
+};
+
+void TestToolkit::placementAtFirstShowingOnly_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::newRow("screen centre") << "poScreenCenter";
+    QTest::newRow("main window centre") << "poMainFormCenter";
+}
+
+void TestToolkit::placementAtFirstShowingOnly()
+{
+    QFETCH(QString, rule);
+    Form1->show();
+    Form1->move(40, 30);
+    ProbeForm form(rule);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect area = rule == u"poScreenCenter" ? form.screen()->geometry() : Form1->frameGeometry();
+    // Centred to the pixel; odd differences of size round either way.
+    QVERIFY2((form.frameGeometry().center() - area.center()).manhattanLength() <= 1,
+             qPrintable(QString("%1,%2").arg(form.frameGeometry().center().x()).arg(form.frameGeometry().center().y())));
+
+    // Later showings leave the window where the player put it, and where the
+    // main window has gone since does not matter.
+    form.move(123, 77);
+    const QPoint placed = form.pos();
+    form.hide();
+    Form1->move(200, 150);
+    form.setWidth(420);
+    form.show();
+    QCOMPARE(form.pos(), placed);
+    Form1->hide();
+}
+
+void TestToolkit::outerSizeIncludesFrame()
+{
+    ProbeForm form("poDesigned");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.frameGeometry().size(), QSize(300, 200));
+    QCOMPARE(form.Width(), 300);
+    form.setWidth(452);
+    QCOMPARE(form.frameGeometry().width(), 452);
+    QCOMPARE(form.Height(), 200);
+}
+
+void TestToolkit::activationComesOnlyFromAnotherForm()
+{
+    ProbeForm first("poDesigned");
+    ProbeForm second("poDesigned");
+    QSignalSpy firstActivated(&first, &TForm::activated);
+    QSignalSpy secondActivated(&second, &TForm::activated);
+
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&first, &activate);
+    QCOMPARE(firstActivated.count(), 1);
+
+    // The player goes to another application and comes back to the same window.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&first, &deactivate);
+    QCoreApplication::sendEvent(&first, &activate);
+    QCOMPARE(firstActivated.count(), 1);
+
+    // Focus passes between two windows of the program: each raises it.
+    QCoreApplication::sendEvent(&second, &activate);
+    QCoreApplication::sendEvent(&first, &activate);
+    QCOMPARE(secondActivated.count(), 1);
+    QCOMPARE(firstActivated.count(), 2);
+}
+
+void TestToolkit::focusRefusedToHiddenOrDisabledWindow()
+{
+    ProbeForm form("poDesigned");
+    QVERIFY_THROWS_EXCEPTION(EInvalidOperation, form.focusWindow());
+    form.show();
+    form.setEnabled(false);
+    QVERIFY_THROWS_EXCEPTION(EInvalidOperation, form.focusWindow());
+    form.setEnabled(true);
+    form.focusWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+void TestToolkit::errorInHandlerIsShownAndLoopGoesOn()
+{
+    ProbeForm form("poDesigned");
+    form.show();
+    int handled = 0;
+    connect(form.button, &QPushButton::clicked, &form, [&] {
+        ++handled;
+        if (handled == 1)
+            throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    });
+    MessageBoxCloser closer;
+    closer.arm();
+    QTest::mouseClick(form.button, Qt::LeftButton);
+    QCOMPARE(closer.text, QString("Cannot focus a disabled or invisible window"));
+    // The next event is handled as usual.
+    QTest::mouseClick(form.button, Qt::LeftButton);
+    QCOMPARE(handled, 2);
+}
+
+void TestToolkit::timerKeepsRunningWhileHidden()
+{
+    ProbeForm form("poDesigned");
+    auto *timer = new TTimer(&form);
+    timer->setInterval(10);
+    QSignalSpy ticks(timer, &TTimer::timer);
+    QVERIFY(!form.isVisible());
+    QVERIFY(ticks.wait(1000));
+    timer->setEnabled(false);
+    const int seen = ticks.count();
+    QTest::qWait(50);
+    QCOMPARE(ticks.count(), seen);
+}
+
+void TestToolkit::timerIntervalChangeRestarts()
+{
+    TTimer timer;
+    timer.setInterval(60000);
+    QVERIFY(timer.remainingTime() > 59000);
+    timer.setEnabled(false);
+    timer.setInterval(5759000);  // the longest game: kept to the millisecond
+    QCOMPARE(timer.Interval(), 5759000);
+    QCOMPARE(timer.remainingTime(), -1);
+    timer.setEnabled(true);
+    QVERIFY(timer.remainingTime() > 5758000);
+}
+
+void TestToolkit::labelFitsItsCaption()
+{
+    TLabel label;
+    label.setFont(toolkit::parseFont("MS Sans Serif, -11").font);
+    label.setCaption(" 2 ");
+    const int narrow = label.width();
+    QCOMPARE(narrow, label.fontMetrics().horizontalAdvance(" 2 "));
+    label.setCaption("Количество кликнутых кнопок: 17");
+    QVERIFY(label.width() > narrow);
+    label.setCaption("<b>x</b>");
+    QCOMPARE(label.text(), QString("<b>x</b>"));  // shown as written, not as markup
+    QCOMPARE(label.textFormat(), Qt::PlainText);
+}
+
+void TestToolkit::disabledGlyphIsGrey()
+{
+    TBitBtn button;
+    button.setKind("bkIgnore");
+    const QImage normal = button.icon().pixmap(18, 18, QIcon::Normal).toImage();
+    const QImage greyed = button.icon().pixmap(18, 18, QIcon::Disabled).toImage();
+    QVERIFY(!normal.isNull());
+    bool coloured = false;
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 0; x < 18; ++x) {
+            const QRgb g = greyed.pixel(x, y);
+            if (qAlpha(g) > 0)
+                QVERIFY(qRed(g) == qGreen(g) && qGreen(g) == qBlue(g));
+            const QRgb n = normal.pixel(x, y);
+            coloured |= qAlpha(n) > 0 && qGreen(n) > qRed(n);
+        }
+    }
+    QVERIFY(coloured);  // the walking figure is green
+}
+
+ZUMBALO_TEST_MAIN(TestToolkit)
+#include "tst_toolkit.moc"
