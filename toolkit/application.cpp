@@ -2,6 +2,7 @@
 
 #include "toolkit/appearance.h"
 #include "toolkit/form.h"
+#include "toolkit/pixelart.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -23,7 +24,7 @@ TApplication::TApplication(int &argc, char **argv)
     // Windows are hidden and shown again all the time; only closing the main
     // window ends the program.
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(QIcon(QStringLiteral(":/zumbalo.xpm")));
+    setWindowIcon(toolkit::pixelArtIcon(QPixmap(QStringLiteral(":/zumbalo.xpm"))));
     toolkit::installFontSubstitutes();
 }
 

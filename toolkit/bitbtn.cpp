@@ -1,5 +1,7 @@
 #include "toolkit/bitbtn.h"
 
+#include "toolkit/pixelart.h"
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -48,8 +50,5 @@ void TBitBtn::setKind(const QString &kind)
         return;
     }
     const QPixmap glyph(glyphPath);
-    QIcon icon;
-    icon.addPixmap(glyph, QIcon::Normal);
-    icon.addPixmap(greyed(glyph), QIcon::Disabled);
-    setIcon(icon);
+    setIcon(toolkit::pixelArtIcon(glyph, greyed(glyph)));
 }

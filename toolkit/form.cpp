@@ -3,6 +3,7 @@
 #include "toolkit/appearance.h"
 #include "toolkit/application.h"
 #include "toolkit/label.h"
+#include "toolkit/pixelart.h"
 #include "toolkit/updown.h"
 
 #include <QCloseEvent>
@@ -156,6 +157,10 @@ void TForm::loaded()
     }
     for (const QString &name : std::as_const(unknown))
         qWarning("%s: unknown property %s", qPrintable(objectName()), qPrintable(name));
+
+    // The definitions' icons are pixel art: keep them sharp at any scale.
+    if (testAttribute(Qt::WA_SetWindowIcon))
+        setWindowIcon(toolkit::pixelArtIcon(windowIcon()));
 
     for (TUpDown *updown : findChildren<TUpDown *>())
         updown->resolveAssociate(this);
