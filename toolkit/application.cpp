@@ -1,5 +1,6 @@
 #include "toolkit/application.h"
 
+#include "toolkit/accessible.h"
 #include "toolkit/appearance.h"
 #include "toolkit/form.h"
 #include "toolkit/pixelart.h"
@@ -26,6 +27,7 @@ TApplication::TApplication(int &argc, char **argv)
     setQuitOnLastWindowClosed(false);
     setWindowIcon(toolkit::pixelArtIcon(QPixmap(QStringLiteral(":/zumbalo.xpm"))));
     toolkit::installFontSubstitutes();
+    toolkit::installAccessibility();
 }
 
 TApplication::~TApplication()

@@ -1,5 +1,6 @@
 #include "toolkit/image.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,6 +24,11 @@ const QPixmap &TImage::pixmap() const
         m_decoded = true;
     }
     return m_pixmap;
+}
+
+bool TImage::isClickable() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked));
 }
 
 void TImage::setStretch(bool on)

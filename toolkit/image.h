@@ -20,6 +20,8 @@ public:
     // The picture, decoded on first use: a window that is not shown yet costs
     // nothing at start-up for its pictures.
     const QPixmap &pixmap() const;
+    // Whether a handler is bound to clicked(): such a picture acts as a button.
+    bool isClickable() const;
 
 signals:
     void clicked();

@@ -10,6 +10,9 @@ QToolButton *makeArrow(Qt::ArrowType arrow, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setArrowType(arrow);
+    // What a screen reader reads for an arrow, which shows no text.
+    button->setAccessibleName(arrow == Qt::UpArrow ? QStringLiteral("Больше")
+                                                   : QStringLiteral("Меньше"));
     button->setFocusPolicy(Qt::NoFocus);
     // Held down, an arrow keeps stepping.
     button->setAutoRepeat(true);
