@@ -1,0 +1,302 @@
+// The About window: its text, the two ways back to the start window, where it
+// comes back, and the start window taking no input while it is open.
+
+#include "testing.h"
+
+#include "about/Unit4.h"
+#include "game/Unit3.h"
+#include "shell/Unit1.h"
+
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+// Records, in order, the start window being enabled or disabled and the About
+// window being shown or hidden.
+class WindowSteps : public QObject {
+public:
+    WindowSteps()
+    {
+        Form1->installEventFilter(this);
+        Form4->installEventFilter(this);
+    }
+
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QString name = watched->objectName();
+        switch (event->type()) {
+        case QEvent::Show:
+            steps << "show " + name;
+            break;
+        case QEvent::Hide:
+            steps << "hide " + name;
+            break;
+        case QEvent::EnabledChange:
+            steps << (static_cast<QWidget *>(watched)->isEnabled() ? "enable " : "disable ") + name;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// The idle phase: the start window shown and enabled, the About window hidden.
+void backToIdle()
+{
+    Form4->hide();
+    Form3->hide();
+    Form3->Timer1->setEnabled(false);
+    Form1->setEnabled(true);
+    Form1->show();
+    QCoreApplication::processEvents();
+}
+
+// Opens the About window the way the player does, from the start window's menu.
+void openAbout()
+{
+    Form1->N1->trigger();
+    QCoreApplication::processEvents();
+}
+
+// Leaves the About window by one of the player's ways. An error escaping the
+// handlers would show up in a message box and wait there for the player; the
+// box is closed at once and the test fails with its text.
+void closeAboutBy(const QString &way)
+{
+    auto error = std::make_shared<QString>();
+    QTimer::singleShot(0, [error] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *error = box->text();
+            box->reject();
+        }
+    });
+    if (way == u"OK") {
+        QTest::mouseClick(Form4->BitBtn1, Qt::LeftButton);
+    } else if (way == u"close box") {
+        QVERIFY(Form4->close());
+    } else if (way == u"Enter") {
+        // Enter presses the default button, wherever the focus is at opening.
+        QWidget *focus = Form4->focusWidget() ? Form4->focusWidget() : Form4;
+        QTest::keyClick(focus, Qt::Key_Return);
+    } else {
+        QFAIL(qPrintable("unknown way out: " + way));
+    }
+    QCoreApplication::processEvents();
+    QVERIFY2(error->isEmpty(), qPrintable(*error));
+}
+
+const QStringList description{
+    u"Это прикольная игра \"Zumbalo\" сделана в виде игры, "_qs,
+    u"но на самом деле может использоваться в качестве "_qs,
+    u"тренажера МЫШИ. Да, да попробуйте сделать свой "_qs,
+    u"результат меньше 0,6 сек. и Вы в этом убедитесь. "_qs,
+    u"Как в нее играть, я думаю Вы уже  догадались, поэто-"_qs,
+    u"му этим грузить Вас не буду. А так все остальное хо-"_qs,
+    u"рошо (Я бы даже сказал I am fine!!!), и все-такое, хе-хе."_qs,
+    u"С вопросами и замечаниями пишите мне на "_qs,
+    u"zumbalo@example.org или заходите на мою страничку "_qs,
+    u"http://www.example.com/zumbalo ."_qs,
+    u"Привет, привет!!!!!"_qs,
+};
+
+// Everything the About window shows as text.
+QStringList shownText()
+{
+    return Form4->Memo1->Lines()
+           + QStringList{Form4->Label1->Caption(), Form4->Label2->Caption(),
+                         Form4->Label3->Caption(), Form4->BitBtn1->text()};
+}
+
+} // namespace
+
+class TestAbout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanupTestCase();
+
+    // Runs first: it needs an About window that has never been shown.
+    void firstOpeningCentredOverStartWindow();
+    void memoHoldsTheDescription();
+    void closingLeadsBackToStartWindow_data();
+    void closingLeadsBackToStartWindow();
+    void reopensWhereItLastStood_data();
+    void reopensWhereItLastStood();
+    void startWindowIgnoresInputMeanwhile();
+    void resizingMovesNoControl_data();
+    void resizingMovesNoControl();
+};
+
+void TestAbout::init()
+{
+    backToIdle();
+}
+
+void TestAbout::cleanupTestCase()
+{
+    backToIdle();
+}
+
+void TestAbout::firstOpeningCentredOverStartWindow()
+{
+    if (Form4->windowHandle())
+        QSKIP("the About window has been shown before in this process");
+    openAbout();
+    QVERIFY(Form4->isVisible());
+    const QPoint aboutCentre = Form4->frameGeometry().center();
+    const QPoint startCentre = Form1->frameGeometry().center();
+    QVERIFY2((aboutCentre - startCentre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("About centre %1,%2, start window centre %3,%4")
+                            .arg(aboutCentre.x()).arg(aboutCentre.y())
+                            .arg(startCentre.x()).arg(startCentre.y())));
+}
+
+void TestAbout::memoHoldsTheDescription()
+{
+    openAbout();
+    QCOMPARE(Form4->Memo1->Lines(), description);
+
+    // Read-only: typing over a selection or deleting changes nothing.
+    Form4->Memo1->setFocus();
+    Form4->Memo1->selectAll();
+    QTest::keyClicks(Form4->Memo1, u"abc"_qs);
+    QTest::keyClick(Form4->Memo1, Qt::Key_Delete);
+    QTest::keyClick(Form4->Memo1, Qt::Key_Backspace);
+    QCOMPARE(Form4->Memo1->Lines(), description);
+}
+
+void TestAbout::closingLeadsBackToStartWindow_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("OK") << u"OK"_qs;
+    QTest::newRow("close box") << u"close box"_qs;
+    QTest::newRow("Enter") << u"Enter"_qs;
+}
+
+void TestAbout::closingLeadsBackToStartWindow()
+{
+    QFETCH(QString, way);
+    openAbout();
+    QVERIFY(Form4->isVisible());
+    QVERIFY(!Form1->isEnabled());
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form4));
+
+    WindowSteps steps;
+    closeAboutBy(way);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The start window is enabled before the About window goes (the focus
+    // follows last, and fails on a disabled window).
+    QCOMPARE(steps.steps, QStringList({"enable Form1", "hide Form4"}));
+    QVERIFY(!Form4->isVisible());
+    QVERIFY(Form1->isVisible());
+    QVERIFY(Form1->isEnabled());
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+}
+
+void TestAbout::reopensWhereItLastStood_data()
+{
+    closingLeadsBackToStartWindow_data();
+}
+
+void TestAbout::reopensWhereItLastStood()
+{
+    QFETCH(QString, way);
+    openAbout();
+    const QStringList firstText = shownText();
+    const QPoint moved = Form4->pos() + QPoint(37, -23);
+    Form4->move(moved);
+    QCoreApplication::processEvents();
+    QCOMPARE(Form4->pos(), moved);
+
+    closeAboutBy(way);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!Form4->isVisible());
+    openAbout();
+    QVERIFY(Form4->isVisible());
+    QCOMPARE(Form4->pos(), moved);
+    QCOMPARE(shownText(), firstText);
+}
+
+void TestAbout::startWindowIgnoresInputMeanwhile()
+{
+    openAbout();
+    QVERIFY(!Form1->isEnabled());
+
+    // Start: no countdown.
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!Form3->isVisible());
+    QVERIFY(!Form3->Timer1->Enabled());
+    QVERIFY(Form1->isVisible());
+
+    // Exit would end this very process, so its handler is unhooked for the
+    // click; what counts is that the button does not click at all.
+    QVERIFY(!Form1->Button1->isEnabled());
+    QVERIFY(QObject::disconnect(Form1->Button1, SIGNAL(clicked()), Form1, SLOT(Button1Click())));
+    QSignalSpy exitClicks(Form1->Button1, &QPushButton::clicked);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QObject::connect(Form1->Button1, SIGNAL(clicked()), Form1, SLOT(Button1Click()));
+    QCOMPARE(exitClicks.count(), 0);
+
+    // The menu item "Об игре".
+    QSignalSpy menuClicks(Form1->N1, &QAction::triggered);
+    const QPoint item = Form1->MainMenu1->actionGeometry(Form1->N1).center();
+    QTest::mouseClick(Form1->MainMenu1, Qt::LeftButton, {}, item);
+    QCoreApplication::processEvents();
+    QCOMPARE(menuClicks.count(), 0);
+
+    // The close box: the start window stays, and the program keeps running.
+    QSignalSpy quit(Application, &QCoreApplication::aboutToQuit);
+    QVERIFY(!Form1->close());
+    QCoreApplication::processEvents();
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(quit.count(), 0);
+
+    // Nothing of that touched the About window.
+    QVERIFY(Form4->isVisible());
+    QVERIFY(!Form1->isEnabled());
+}
+
+void TestAbout::resizingMovesNoControl_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("larger") << QSize(640, 520);
+    QTest::newRow("smaller") << QSize(180, 120);
+}
+
+void TestAbout::resizingMovesNoControl()
+{
+    QFETCH(QSize, size);
+    openAbout();
+    const QList<QPair<QWidget *, QPoint>> controls{
+        {Form4->Memo1, {15, 8}},    {Form4->Label1, {54, 187}},  {Form4->Label2, {107, 207}},
+        {Form4->Label3, {158, 229}}, {Form4->BitBtn1, {144, 256}},
+    };
+    QList<QRect> before;
+    for (const auto &[control, place] : controls) {
+        QCOMPARE(control->pos(), place);
+        before << control->geometry();
+    }
+
+    Form4->resize(size);
+    QCoreApplication::processEvents();
+    QCOMPARE(Form4->size(), size);
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i].first->geometry(), before[i]);
+
+    Form4->setWidth(384);
+    Form4->setHeight(319);
+}
+
+ZUMBALO_TEST_MAIN(TestAbout)
+#include "tst_about.moc"
