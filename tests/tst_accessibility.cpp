@@ -1,0 +1,234 @@
+// What a screen reader gets from the windows: every control the player can
+// focus or press has a name, the board's target is told apart by its name,
+// and the picture and the spinners can be worked through their actions.
+
+#include "testing.h"
+
+#include "game/Unit2.h"
+#include "shell/Unit1.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+
+namespace {
+
+// A control the player can press, step or toggle, as its interface tells.
+bool actsOnInput(QAccessibleInterface *iface)
+{
+    switch (iface->role()) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Link:
+        return true;
+    default:
+        break;
+    }
+    if (QAccessibleActionInterface *actions = iface->actionInterface()) {
+        const QStringList names = actions->actionNames();
+        for (const QString &name : {QAccessibleActionInterface::pressAction(),
+                                    QAccessibleActionInterface::increaseAction(),
+                                    QAccessibleActionInterface::decreaseAction(),
+                                    QAccessibleActionInterface::toggleAction(),
+                                    QAccessibleActionInterface::showMenuAction()}) {
+            if (names.contains(name))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString describe(QAccessibleInterface *iface)
+{
+    const QObject *object = iface->object();
+    QString path;
+    for (const QObject *o = object; o; o = o->parent()) {
+        if (!o->objectName().isEmpty())
+            path.prepend(o->objectName() + (path.isEmpty() ? QString() : u"."_qs));
+    }
+    return QStringLiteral("%1 (role %2)").arg(path.isEmpty() ? u"?"_qs : path).arg(int(iface->role()));
+}
+
+// A control that stays off screen while its window shows, such as the menu
+// bar's overflow button, is never read.
+bool shownWithItsWindow(QObject *object)
+{
+    if (auto *widget = qobject_cast<QWidget *>(object))
+        return widget->isVisibleTo(widget->window());
+    if (auto *action = qobject_cast<QAction *>(object))
+        return action->isVisible();
+    return true;
+}
+
+// Walks the accessible tree below `iface`, as a screen reader does, and
+// lists every control that takes focus or input but has no name to read.
+void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed, QSet<QObject *> &seen)
+{
+    QObject *object = iface->object();
+    if (object)
+        seen.insert(object);
+    if (!shownWithItsWindow(object))
+        return;
+    const bool needsName = iface->state().focusable || actsOnInput(iface);
+    if (needsName && iface->text(QAccessible::Name).trimmed().isEmpty())
+        unnamed << describe(iface);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (QAccessibleInterface *child = iface->child(i))
+            collectUnnamed(child, unnamed, seen);
+    }
+}
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyControlHasAName();
+    void namesOfUnlabelledControls_data();
+    void namesOfUnlabelledControls();
+    void targetIsReadAsClick();
+    void stopPictureIsAButton();
+    void spinnerStepsByItsActions();
+};
+
+void TestAccessibility::everyControlHasAName()
+{
+    for (TForm *form : Application->forms()) {
+        QStringList unnamed;
+        QSet<QObject *> seen;
+        QAccessibleInterface *window = accessible(form);
+        QVERIFY(window);
+        collectUnnamed(window, unnamed, seen);
+        // A widget the tree does not reach is checked on its own.
+        for (QWidget *widget : form->findChildren<QWidget *>()) {
+            if (seen.contains(widget))
+                continue;
+            if (QAccessibleInterface *iface = accessible(widget))
+                collectUnnamed(iface, unnamed, seen);
+        }
+        QVERIFY2(unnamed.isEmpty(),
+                 qPrintable(form->objectName() + u": no accessible name for "_qs + unnamed.join(u", ")));
+    }
+}
+
+void TestAccessibility::namesOfUnlabelledControls_data()
+{
+    QTest::addColumn<QObject *>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+
+    QTest::newRow("minutes edit") << static_cast<QObject *>(Form1->Edit1) << u"Минуты"_qs
+                                  << int(QAccessible::EditableText);
+    QTest::newRow("seconds edit") << static_cast<QObject *>(Form1->Edit2) << u"Секунды"_qs
+                                  << int(QAccessible::EditableText);
+    QTest::newRow("minutes spinner") << static_cast<QObject *>(Form1->up1) << u"Минуты"_qs
+                                     << int(QAccessible::SpinBox);
+    QTest::newRow("seconds spinner") << static_cast<QObject *>(Form1->Up2) << u"Секунды"_qs
+                                     << int(QAccessible::SpinBox);
+    QTest::newRow("stop picture") << static_cast<QObject *>(Form2->Image1) << u"Стоп"_qs
+                                  << int(QAccessible::PushButton);
+    QTest::newRow("start button") << static_cast<QObject *>(Form1->BitBtn1) << u"Начать"_qs
+                                  << int(QAccessible::PushButton);
+}
+
+void TestAccessibility::namesOfUnlabelledControls()
+{
+    QFETCH(QObject *, control);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QAccessibleInterface *iface = accessible(control);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(int(iface->role()), role);
+}
+
+void TestAccessibility::targetIsReadAsClick()
+{
+    // Outside a game the buttons are read by number, in their tab order.
+    for (int n : {1, 17, 48}) {
+        auto *button = Form2->findChild<QPushButton *>(u"Button%1"_qs.arg(n));
+        QVERIFY(button);
+        QCOMPARE(accessible(button)->text(QAccessible::Name), u"Кнопка %1"_qs.arg(n));
+    }
+
+    // In a game the target is read by its caption, and a press through the
+    // screen reader is a hit like a click; the button hit is read by its
+    // number again, the new target as "Click!".
+    const auto savedDraw = Form2->DrawTarget;
+    QList<int> draws{17, 5};
+    Form2->DrawTarget = [&draws] { return draws.takeFirst(); };
+    Form2->Hits = 0;
+    Form2->Clicks = 0;
+    Form2->PlaceTarget();
+    QAccessibleInterface *hit = accessible(Form2->Button17);
+    QCOMPARE(hit->text(QAccessible::Name), u"Click!"_qs);
+    hit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(Form2->Clicks, 1);
+    QCOMPARE(Form2->Hits, 1);
+    QCOMPARE(hit->text(QAccessible::Name), u"Кнопка 17"_qs);
+    QCOMPARE(accessible(Form2->Button5)->text(QAccessible::Name), u"Click!"_qs);
+
+    Form2->DrawTarget = savedDraw;
+    for (TButton *button : Form2->Buttons())
+        button->setText(QString());
+}
+
+void TestAccessibility::stopPictureIsAButton()
+{
+    // Pressing the board's picture through the screen reader aborts the game
+    // as a click on it does.
+    Form2->show();
+    QAccessibleInterface *iface = accessible(Form2->Image1);
+    QVERIFY(iface->actionInterface());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(Form2->isHidden());
+    QCOMPARE(Form1->Label5->text(), u"Игра была прервана пользователем!!!!"_qs);
+
+    // A picture without a click handler is only a picture.
+    TImage plain;
+    plain.setAccessibleName(u"Картинка"_qs);
+    QAccessibleInterface *plainIface = accessible(&plain);
+    QCOMPARE(plainIface->role(), QAccessible::Graphic);
+    QVERIFY(!plainIface->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+}
+
+void TestAccessibility::spinnerStepsByItsActions()
+{
+    QAccessibleInterface *seconds = accessible(Form1->Up2);
+    QAccessibleInterface *minutes = accessible(Form1->up1);
+    Form1->Up2->setPosition(59);
+    Form1->up1->setPosition(0);
+    QCOMPARE(seconds->text(QAccessible::Value), u"59"_qs);
+
+    // Stepping through the screen reader goes through the changing handler
+    // and wraps like the arrows; the minutes stop at 0.
+    seconds->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(Form1->Edit2->text(), u"1"_qs);
+    QCOMPARE(seconds->text(QAccessible::Value), u"1"_qs);
+    minutes->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    QCOMPARE(Form1->Edit1->text(), u"0"_qs);
+    minutes->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(Form1->Edit1->text(), u"1"_qs);
+
+    // Its arrows are named buttons of their own.
+    QStringList arrows;
+    for (int i = 0; i < seconds->childCount(); ++i)
+        arrows << seconds->child(i)->text(QAccessible::Name);
+    QCOMPARE(arrows, (QStringList{u"Больше"_qs, u"Меньше"_qs}));
+
+    Form1->Up2->setPosition(10);
+    Form1->up1->setPosition(0);
+}
+
+ZUMBALO_TEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
