@@ -93,7 +93,10 @@ void TUpDown::writeToEdit()
 
 bool TUpDown::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && event->type() == QEvent::KeyPress && isEnabled()) {
+    // The event type is tested first: the edit also passes through here while
+    // it is being destroyed, when it is no longer a QLineEdit and comparing it
+    // with the QPointer (a downcast) would be undefined.
+    if (event->type() == QEvent::KeyPress && watched == m_edit && isEnabled()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             step(key == Qt::Key_Up ? +1 : -1);
