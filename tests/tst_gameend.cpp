@@ -134,6 +134,10 @@ void TestGameEnd::cleanup()
 {
     Form3->Timer1->setEnabled(false);
     Form2->Timer1->setEnabled(false);
+    // A test may leave a game running; its target must not stay on the board
+    // beside the next game's.
+    for (TButton *b : Form2->Buttons())
+        b->setText(QString());
     Form2->hide();
     Form3->hide();
     Form1->show();
