@@ -13,7 +13,7 @@ build=${BUILD_DIR:-build}
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation fonts-urw-base35 fonts-dejavu-core)
 if [ "$mode" = test ]; then
-    packages+=(xvfb xauth openbox xdotool x11-utils imagemagick)
+    packages+=(xvfb xauth openbox xdotool x11-utils imagemagick python3)
 fi
 
 missing=()
