@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints its figures, with the machine they come
+# from. Nothing is asserted; the targets are printed beside the figures.
+#
+#   bash bench/run.sh            (build directory: $BUILD_DIR, or build)
+#
+# Builds what it needs first, as setup.sh does; needs the test packages of
+# setup.sh (Xvfb, xdotool, x11-utils for xmessage and xev).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" >/dev/null
+else
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j "$jobs" --target zumbalo bench_click_latency bench_game_timing bench_qt_floor >/dev/null
+
+section() { printf '\n== %s\n' "$*"; }
+
+section "Machine"
+echo "  $(nproc) cores, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)"
+echo "  Debian $(cat /etc/debian_version), $(uname -sr), build type" \
+     "$(awk -F= '/^CMAKE_BUILD_TYPE:/ {print $2}' "$build/CMakeCache.txt")"
+echo "  load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+section "1. Start-up to the start window on screen, and idle memory, beside xmessage" \
+        "(target: at most 1.5 x xmessage's time; under 35 MB)"
+bash bench/startup.sh "$build/shell/zumbalo" 10
+echo "  the same for the smallest Qt Widgets program (one label), Qt's own share:"
+bash bench/startup.sh "$build/bench/bench_qt_floor" 10 | sed 's/zumbalo /qt floor/; s/^/  /'
+
+section "2. Click handling on the board (target: p99 under 4 ms)"
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    "$build/bench/bench_click_latency" 10000 2>/dev/null
+
+section "3. Timer accuracy: countdown, game timer, display timer (target: within 5 ms)"
+echo "  (the game lengths are 1 s, 10 s and 61 s: no game lasts exactly 60 s," \
+     "the seconds run from 1 to 59)"
+"$build/bench/bench_game_timing" 2>/dev/null
+
+section "4. Idle at the start window (target: at most 2 wake-ups per second, CPU under 0.1 %)"
+bash bench/idle.sh "$build/shell/zumbalo" 30
+
+echo
+echo "  load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
