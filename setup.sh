@@ -14,6 +14,8 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation fonts-urw-base35 fonts-dejavu-core)
 if [ "$mode" = test ]; then
     packages+=(xvfb xauth openbox xdotool x11-utils imagemagick python3)
+    # The desktop entry and metainfo validators, and what builds and checks the .deb.
+    packages+=(desktop-file-utils appstream dpkg-dev file lintian)
 fi
 
 missing=()
@@ -36,6 +38,10 @@ play)
     ;;
 test)
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    # The Debian package, built from this build and checked by lintian.
+    rm -f "$build"/zumbalo_*.deb
+    (cd "$build" && cpack -G DEB)
+    lintian --fail-on error,warning "$build"/zumbalo_*.deb
     # The whole suite once more, built with the address and undefined-behaviour
     # sanitizers; leaks inside Qt's own libraries are listed in tests/lsan.supp.
     cmake -S . -B "$build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZUMBALO_SANITIZE=ON
