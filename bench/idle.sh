@@ -43,13 +43,15 @@ per_thread() {
 per_thread > "$work/threads.before"; c0=$(cpu_ticks); n0=$(cpu_ns); t0=$(date +%s%N)
 sleep "$seconds"
 per_thread > "$work/threads.after"; c1=$(cpu_ticks); n1=$(cpu_ns); t1=$(date +%s%N)
-s0=$(awk '{s += $2} END {print s}' "$work/threads.before")
-s1=$(awk '{s += $2} END {print s}' "$work/threads.after")
+# Threads that ended in the window (Qt's pooled threads expire after 30 s
+# idle) count for nothing; threads that started count whole.
+switched=$( (join -o 1.2,2.2 "$work/threads.before" "$work/threads.after" | awk '{print $2 - $1}'
+            join -v 2 -o 2.2 "$work/threads.before" "$work/threads.after") | awk '{s += $1} END {print s + 0}')
 hz=$(getconf CLK_TCK)
 
 elapsed=$(awk -v a="$t0" -v b="$t1" 'BEGIN {print (b - a) / 1e9}')
 echo "idle at the start window for ${elapsed%.*} s:"
-awk -v s="$((s1 - s0))" -v e="$elapsed" \
+awk -v s="$switched" -v e="$elapsed" \
     'BEGIN {printf "  wake-ups  %.2f per second (%d context switches, all threads)\n", s / e, s}'
 awk -v n="$((n1 - n0))" -v c="$((c1 - c0))" -v hz="$hz" -v e="$elapsed" \
     'BEGIN {printf "  CPU       %.4f %% of one core (%.1f ms on a CPU; utime+stime %d ticks of 1/%d s)\n",
