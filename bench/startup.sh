@@ -40,7 +40,10 @@ measure_once() {
     pkill -P "$watcher" xev 2>/dev/null || true
     kill "$watcher" 2>/dev/null || true
     if [ "$keep" = 1 ]; then echo "$pid" > "$work/pid"; else kill "$pid"; wait "$pid" 2>/dev/null || true; fi
-    echo $(( (t1 - t0) / 1000000 ))
+    # A run whose mapping the watcher missed (it was not listening yet) gives
+    # no figure, rather than a time computed from nothing.
+    [ -n "$t1" ] && echo $(( (t1 - t0) / 1000000 ))
+    return 0
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
