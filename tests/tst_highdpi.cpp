@@ -39,10 +39,10 @@ struct Definition {
     QList<Control> controls;
 };
 
-int fontPixels(const QString &spec)
+int fontPixels(const QString &font)
 {
     // "family, -height, ...": a negative height is the character height.
-    const QStringList parts = spec.split(u',');
+    const QStringList parts = font.split(u',');
     return parts.size() > 1 ? std::abs(parts[1].trimmed().toInt()) : 0;
 }
 
