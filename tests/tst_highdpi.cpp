@@ -251,12 +251,8 @@ void TestHighDpi::windowSizes()
         // Sizes stay the definition's in logical pixels ...
         if (def.outer.isValid())
             QCOMPARE(QSize(form->Width(), form->Height()), def.outer);
-        if (def.client.isValid()) {
-            QEXPECT_FAIL("", "A client size set before the window system tells the frame is kept "
-                             "as the outer size: the client area comes out smaller by the frame",
-                         Continue);
+        if (def.client.isValid())
             QCOMPARE(QSize(form->ClientWidth(), form->ClientHeight()), def.client);
-        }
         // ... and the window is painted at its size times the factor.
         const QImage painted = form->grab().toImage();
         QCOMPARE(painted.size(), QSize(device(form->width()), device(form->height())));

@@ -39,38 +39,45 @@ int TForm::Height() const
 void TForm::setWidth(int width)
 {
     m_outer.setWidth(width);
+    m_client.setWidth(-1);
     applyOuterSize();
 }
 
 void TForm::setHeight(int height)
 {
     m_outer.setHeight(height);
+    m_client.setHeight(-1);
     applyOuterSize();
 }
 
 int TForm::ClientWidth() const
 {
-    return centralWidget() ? centralWidget()->width() : width();
+    return width();
 }
 
 int TForm::ClientHeight() const
 {
-    const QWidget *menu = menuWidget();
-    return height() - (menu && !menu->isHidden() ? menu->sizeHint().height() : 0);
+    return height() - menuHeight();
 }
 
 void TForm::setClientWidth(int width)
 {
-    m_outer.setWidth(width + chromeSize().width());
+    m_client.setWidth(width);
+    m_outer.setWidth(-1);
     applyOuterSize();
 }
 
 void TForm::setClientHeight(int height)
 {
-    const QWidget *menu = menuWidget();
-    const int menuHeight = menu && !menu->isHidden() ? menu->sizeHint().height() : 0;
-    m_outer.setHeight(height + menuHeight + chromeSize().height());
+    m_client.setHeight(height);
+    m_outer.setHeight(-1);
     applyOuterSize();
+}
+
+int TForm::menuHeight() const
+{
+    const QWidget *menu = menuWidget();
+    return menu && !menu->isHidden() ? menu->sizeHint().height() : 0;
 }
 
 void TForm::setPosition(const QString &rule)
@@ -126,8 +133,12 @@ void TForm::applyOuterSize()
     QSize inner = size();
     if (m_outer.width() > 0)
         inner.setWidth(m_outer.width() - chrome.width());
+    else if (m_client.width() > 0)
+        inner.setWidth(m_client.width());
     if (m_outer.height() > 0)
         inner.setHeight(m_outer.height() - chrome.height());
+    else if (m_client.height() > 0)
+        inner.setHeight(m_client.height() + menuHeight());
 
     m_applyingSize = true;
     if (m_borderStyle == u"bsSingle") {
@@ -222,10 +233,8 @@ bool TForm::event(QEvent *event)
     case QEvent::Show:
         // The window system tells the frame only once the window is on screen;
         // the outer size is fitted to it again whenever it changes.
-        if (m_outer.width() > 0 || m_outer.height() > 0) {
-            if (frameMargins() != m_appliedFrame)
-                applyOuterSize();
-        }
+        if (frameMargins() != m_appliedFrame && (m_outer.width() > 0 || m_outer.height() > 0))
+            applyOuterSize();
         break;
     default:
         break;
@@ -237,8 +246,8 @@ void TForm::resizeEvent(QResizeEvent *event)
 {
     // A size the player gave the window by its frame is the new outer size.
     if (!m_applyingSize && event->spontaneous() && frameMargins() == m_appliedFrame) {
-        const QSize chrome = chromeSize();
-        m_outer = event->size() + chrome;
+        m_outer = event->size() + chromeSize();
+        m_client = QSize(-1, -1);
     }
     QMainWindow::resizeEvent(event);
 }

@@ -92,12 +92,18 @@ private:
     void applyOuterSize();
     void applyWindowFlags();
     void placeByRule();
-    QSize chromeSize() const;  // outer size minus client size
+    QSize chromeSize() const;  // outer size minus the window's own size
+    int menuHeight() const;
 
     QString m_position = QStringLiteral("poDesigned");
     QString m_borderIcons = QStringLiteral("biSystemMenu biMinimize biMaximize");
     QString m_borderStyle = QStringLiteral("bsSizeable");
-    QSize m_outer;            // the outer size asked for; invalid parts follow the client size
+    // The size asked for, per dimension either as outer size (frame included)
+    // or as client size; a part that is not set (-1) keeps the current size.
+    // A client size stays the client size whatever frame the window system
+    // draws; an outer size is fitted to the frame once it is known.
+    QSize m_outer{-1, -1};
+    QSize m_client{-1, -1};
     QMargins m_appliedFrame;  // the frame the outer size was last fitted to
     bool m_placed = false;
     bool m_applyingSize = false;
