@@ -256,8 +256,14 @@ void TestCountdown::countersResetAfterEarlierGame()
             }
         }
     }
-    Form2->Button1->click();
-    Form2->Button2->click();
+    // Two misses, on buttons that do not carry the target.
+    int misses = 0;
+    for (TButton *b : Form2->Buttons()) {
+        if (misses < 2 && b->text().isEmpty()) {
+            b->click();
+            ++misses;
+        }
+    }
     QCOMPARE(Form2->Hits, 6);
     QCOMPARE(Form2->Clicks, 8);
     if (end == u"timer")
