@@ -9,6 +9,41 @@
 
 #include <QtTest>
 
+#include <initializer_list>
+
+// Records, in order, the windows given being shown, hidden, enabled and
+// disabled ("show Form3", "hide Form1", ...), so that a test can check the
+// order of a window switch.
+class WindowSteps : public QObject {
+public:
+    explicit WindowSteps(std::initializer_list<QWidget *> windows)
+    {
+        for (QWidget *w : windows)
+            w->installEventFilter(this);
+    }
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QString name = watched->objectName();
+        switch (event->type()) {
+        case QEvent::Show:
+            steps << "show " + name;
+            break;
+        case QEvent::Hide:
+            steps << "hide " + name;
+            break;
+        case QEvent::EnabledChange:
+            steps << (static_cast<QWidget *>(watched)->isEnabled() ? "enable " : "disable ") + name;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 #define ZUMBALO_TEST_MAIN(TestObject)                                                     \
     int main(int argc, char *argv[])                                                      \
     {                                                                                     \

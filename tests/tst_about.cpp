@@ -13,39 +13,6 @@
 
 namespace {
 
-// Records, in order, the start window being enabled or disabled and the About
-// window being shown or hidden.
-class WindowSteps : public QObject {
-public:
-    WindowSteps()
-    {
-        Form1->installEventFilter(this);
-        Form4->installEventFilter(this);
-    }
-
-    QStringList steps;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const QString name = watched->objectName();
-        switch (event->type()) {
-        case QEvent::Show:
-            steps << "show " + name;
-            break;
-        case QEvent::Hide:
-            steps << "hide " + name;
-            break;
-        case QEvent::EnabledChange:
-            steps << (static_cast<QWidget *>(watched)->isEnabled() ? "enable " : "disable ") + name;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-};
-
 // The idle phase: the start window shown and enabled, the About window hidden.
 void backToIdle()
 {
@@ -188,7 +155,7 @@ void TestAbout::closingLeadsBackToStartWindow()
     QVERIFY(!Form1->isEnabled());
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form4));
 
-    WindowSteps steps;
+    WindowSteps steps{Form1, Form4};
     closeAboutBy(way);
     if (QTest::currentTestFailed())
         return;

@@ -10,37 +10,6 @@
 
 namespace {
 
-// Records the order in which windows are shown, hidden, enabled and disabled.
-class WindowSteps : public QObject {
-public:
-    explicit WindowSteps(std::initializer_list<QWidget *> windows)
-    {
-        for (QWidget *w : windows)
-            w->installEventFilter(this);
-    }
-    QStringList steps;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const QString name = watched->objectName();
-        switch (event->type()) {
-        case QEvent::Show:
-            steps << "show " + name;
-            break;
-        case QEvent::Hide:
-            steps << "hide " + name;
-            break;
-        case QEvent::EnabledChange:
-            steps << (static_cast<QWidget *>(watched)->isEnabled() ? "enable " : "disable ") + name;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-};
-
 // Brings the window set back to the idle phase: only the start window shown.
 void backToIdle()
 {
