@@ -42,10 +42,10 @@ QColor namedColor(const QString &name)
     return {};
 }
 
-FontSpec parseFont(const QString &spec)
+FontSpec parseFont(const QString &text)
 {
     FontSpec result;
-    const QStringList parts = spec.split(u',', Qt::SkipEmptyParts);
+    const QStringList parts = text.split(u',', Qt::SkipEmptyParts);
     if (parts.size() < 2)
         return result;
     bool heightOk = false;
@@ -135,15 +135,15 @@ QStringList applyAppearance(QWidget *source, QWidget *widget)
             widget->setPalette(pal);
             widget->setAutoFillBackground(true);
         } else if (name == "Font") {
-            const FontSpec spec = parseFont(value);
-            if (!spec.valid) {
+            const FontSpec font = parseFont(value);
+            if (!font.valid) {
                 unknown << QStringLiteral("Font=%1").arg(value);
                 continue;
             }
-            widget->setFont(spec.font);
-            if (spec.color.isValid()) {
+            widget->setFont(font.font);
+            if (font.color.isValid()) {
                 QPalette pal = widget->palette();
-                pal.setColor(textRole(widget), spec.color);
+                pal.setColor(textRole(widget), font.color);
                 widget->setPalette(pal);
             }
         } else if (!name.startsWith("_q_")) {

@@ -18,10 +18,10 @@ QColor namedColor(const QString &name);
 // A negative height is the character height in pixels, as on a 96-dpi screen.
 struct FontSpec {
     QFont font;
-    QColor color;    // invalid when the spec names no colour
+    QColor color;    // invalid when the text names no colour
     bool valid = false;
 };
-FontSpec parseFont(const QString &spec);
+FontSpec parseFont(const QString &text);
 
 // Maps the font families the window definitions name onto the nearest
 // installed families of the same kind. Called once by the application object.
