@@ -26,6 +26,13 @@ TForm::TForm(QWidget *parent)
     applyWindowFlags();
 }
 
+TForm::~TForm()
+{
+    // A window made later at the same address must still count as another form.
+    if (lastActiveForm == this)
+        lastActiveForm = nullptr;
+}
+
 int TForm::Width() const
 {
     return width() + chromeSize().width();
@@ -182,8 +189,7 @@ void TForm::loaded()
 
 void TForm::placeByRule()
 {
-    const QSize outer(m_outer.width() > 0 ? m_outer.width() : Width(),
-                      m_outer.height() > 0 ? m_outer.height() : Height());
+    const QSize outer(Width(), Height());
     QRect area;
     if (m_position == u"poScreenCenter") {
         const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

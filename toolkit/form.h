@@ -36,6 +36,7 @@ class TForm : public QMainWindow {
 
 public:
     explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
 
     // Outer size, frame included.
     int Width() const;
