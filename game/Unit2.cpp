@@ -138,18 +138,22 @@ void TForm2::Timer2Timer()
     N2->setText(RemainingTimeCaption());
 }
 
-void TForm2::ClearButtons()
+// The last steps of either end of a game: the game timer off, all 48
+// captions empty, and the start window's group box announcing the next game.
+void TForm2::ClearBoard()
 {
+    Timer1->setEnabled(false);
     for (TButton *button : m_buttons)
         button->setText(QString());
+    Form1->GroupBox1->setTitle(NewGameText);
 }
 
 // The game time has run out: report the game in the start window and go back
 // there. Switching the game timer off makes this the only timed end of the game.
 void TForm2::Timer1Timer()
 {
+    Form1->Label1->setCaption(HitsText + support::decimalText(Hits));
     if (Hits != 0) {
-        Form1->Label1->setCaption(HitsText + support::decimalText(Hits));
         const qint32 misses = Clicks - Hits;
         Form1->Label5->setCaption(MissesText + support::decimalText(misses));
         // Seconds per hit: the chosen length over the hits; nothing is measured.
@@ -161,16 +165,13 @@ void TForm2::Timer1Timer()
         Form1->Label6->setCaption(LengthText + support::generalText(length) + SecondsUnit);
     } else {
         // Without a hit there is no average, and misses are not reported.
-        Form1->Label1->setCaption(HitsText + support::decimalText(Hits));
         Form1->Label5->setCaption(QString());
         Form1->Label2->setCaption(NoDataText);
         Form1->Label6->setCaption(QString());
     }
     Form1->show();
     hide();
-    Timer1->setEnabled(false);
-    ClearButtons();
-    Form1->GroupBox1->setTitle(NewGameText);
+    ClearBoard();
 }
 
 // The player stopped the game, by the picture or by closing the board: report
@@ -184,9 +185,7 @@ void TForm2::AbortGame()
     Form1->Label5->setCaption(AbortedText);
     Form1->Label2->setCaption(QString());
     Form1->Label6->setCaption(QString());
-    Timer1->setEnabled(false);
-    ClearButtons();
-    Form1->GroupBox1->setTitle(NewGameText);
+    ClearBoard();
 }
 
 void TForm2::Image1Click()

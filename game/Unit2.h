@@ -98,7 +98,7 @@ public slots:
 private:
     void ButtonClick(TButton *button);
     void AbortGame();
-    void ClearButtons();
+    void ClearBoard();
     QString RemainingTimeCaption() const;
 
     std::array<TButton *, 48> m_buttons{};
