@@ -9,15 +9,42 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 // The form that last was the program's active window. A window raises its
 // activation event only when it takes over from another form, so switching
 // to another application and back raises none.
 TForm *lastActiveForm = nullptr;
+
+// The frame the window system last drew around one of the program's windows.
+// The window system tells a window's frame only once the window is on the
+// screen; all the program's windows get the same decoration, so this frame
+// stands in for the frame of a window that has not been shown yet, and its
+// size and first position are right before it appears.
+QMargins lastKnownFrame;
+
+// The frame the window system reports for a window on the screen; zero while
+// it has not told it (or draws none). Caught in the middle of a window
+// manager's reparenting, the report can be no frame at all (a side of it
+// negative, or hundreds of pixels wide): that is taken as not told yet.
+QMargins reportedFrame(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    constexpr int widest = 128;
+    for (int side : {frame.left(), frame.top(), frame.right(), frame.bottom()}) {
+        if (side < 0 || side > widest)
+            return {};
+    }
+    return frame;
+}
 } // namespace
 
 TForm::TForm(QWidget *parent)
@@ -107,10 +134,12 @@ void TForm::setBorderStyle(const QString &style)
 
 QMargins TForm::frameMargins() const
 {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(),
-            outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    if (isVisible()) {
+        const QMargins reported = reportedFrame(this);
+        if (!reported.isNull())
+            return reported;
+    }
+    return lastKnownFrame;
 }
 
 QSize TForm::chromeSize() const
@@ -134,6 +163,27 @@ void TForm::applyWindowFlags()
         setWindowFlags(flags);
 }
 
+// The area below the menu bar must hold every control whole: where the frame
+// leaves less room than the definition's outer size assumed, the window grows
+// to the bounding box of its controls instead of cutting them. Labels are
+// left out: a label's box follows its font's line height and may run past the
+// edge by design (the countdown's big digit does).
+QSize TForm::controlsExtent() const
+{
+    QSize extent(0, 0);
+    const QWidget *area = centralWidget();
+    if (!area)
+        return extent;
+    for (const QObject *child : area->children()) {
+        const auto *control = qobject_cast<const QWidget *>(child);
+        if (!control || control->isWindow() || control->isHidden() || qobject_cast<const QLabel *>(control))
+            continue;
+        const QRect r = control->geometry();
+        extent = extent.expandedTo(QSize(r.right() + 1, r.bottom() + 1));
+    }
+    return extent;
+}
+
 void TForm::applyOuterSize()
 {
     const QSize chrome = chromeSize();
@@ -146,6 +196,8 @@ void TForm::applyOuterSize()
         inner.setHeight(m_outer.height() - chrome.height());
     else if (m_client.height() > 0)
         inner.setHeight(m_client.height() + menuHeight());
+    const QSize controls = controlsExtent();
+    inner = inner.expandedTo(QSize(controls.width(), controls.height() + menuHeight()));
 
     m_applyingSize = true;
     if (m_borderStyle == u"bsSingle") {
@@ -205,17 +257,66 @@ void TForm::placeByRule()
              area.y() + (area.height() - outer.height()) / 2);
 }
 
+// A window centred over the main window belongs to it: window managers keep
+// it above the main window, and tiling ones let it float instead of giving it
+// a tile of its own.
+void TForm::attachToMainForm()
+{
+    TForm *main = TApplication::mainForm();
+    if (m_position != u"poMainFormCenter" || !main || main == this)
+        return;
+    main->winId();
+    winId();
+    if (windowHandle() && main->windowHandle())
+        windowHandle()->setTransientParent(main->windowHandle());
+}
+
 void TForm::setVisible(bool visible)
 {
-    if (visible && !m_placed) {
-        placeByRule();
-        m_placed = true;
+    if (visible && !isVisible()) {
+        if (!m_placed) {
+            // Sized for the frame the window system is expected to draw, and
+            // centred with it, before the window appears.
+            applyOuterSize();
+            placeByRule();
+            attachToMainForm();
+            m_placed = true;
+            m_firstShowing = true;
+        } else if (QWindow *window = windowHandle()) {
+            // Back where its frame stood, asked as the frame's position: a
+            // window manager that reads a position as the client's would
+            // otherwise move the window by its title bar at every showing.
+            window->resize(size());
+            window->setFramePosition(m_framePosition);
+        }
+    } else if (!visible && isVisible()) {
+        const QMargins frame = frameMargins();
+        m_framePosition = geometry().topLeft() - QPoint(frame.left(), frame.top());
+        m_firstShowing = false;
     }
     QMainWindow::setVisible(visible);
     if (visible) {
         raise();
         activateWindow();
     }
+}
+
+// The window system has told (or told again) the frame of this window, which
+// is on the screen. The outer size is fitted to it if it differs from the
+// frame the size was fitted to; at the window's first showing, where the frame
+// was only expected, the window is also placed by its rule once more.
+void TForm::frameReported()
+{
+    const QMargins frame = reportedFrame(this);
+    if (frame.isNull())
+        return;
+    lastKnownFrame = frame;
+    if (frame != m_appliedFrame) {
+        applyOuterSize();
+        if (m_firstShowing)
+            placeByRule();
+    }
+    m_firstShowing = false;
 }
 
 void TForm::focusWindow()
@@ -237,10 +338,10 @@ bool TForm::event(QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Show:
-        // The window system tells the frame only once the window is on screen;
-        // the outer size is fitted to it again whenever it changes.
-        if (frameMargins() != m_appliedFrame && (m_outer.width() > 0 || m_outer.height() > 0))
-            applyOuterSize();
+    case QEvent::Resize:
+        // The window system tells the frame only once the window is on screen.
+        if (isVisible() && !m_applyingSize)
+            frameReported();
         break;
     default:
         break;
@@ -251,7 +352,10 @@ bool TForm::event(QEvent *event)
 void TForm::resizeEvent(QResizeEvent *event)
 {
     // A size the player gave the window by its frame is the new outer size.
-    if (!m_applyingSize && event->spontaneous() && frameMargins() == m_appliedFrame) {
+    // What the window system reports while the window is not on the screen,
+    // or before its frame is known, is no such size.
+    if (!m_applyingSize && event->spontaneous() && isVisible() && windowHandle()
+        && windowHandle()->isExposed() && reportedFrame(this) == m_appliedFrame) {
         m_outer = event->size() + chromeSize();
         m_client = QSize(-1, -1);
     }

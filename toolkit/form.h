@@ -67,8 +67,9 @@ public:
     // disabled window cannot take the focus: that raises EInvalidOperation.
     void focusWindow();
 
-    // The frame the window system draws around the window, or a zero margin
-    // while it is unknown.
+    // The frame the window system draws around the window. Until the window
+    // system has told it for this window, the frame it drew around the last
+    // window shown stands in for it (zero before any).
     QMargins frameMargins() const;
 
 signals:
@@ -93,7 +94,10 @@ private:
     void applyOuterSize();
     void applyWindowFlags();
     void placeByRule();
+    void frameReported();
+    void attachToMainForm();
     QSize chromeSize() const;  // outer size minus the window's own size
+    QSize controlsExtent() const;  // the bounding box of the client area's controls
     int menuHeight() const;
 
     QString m_position = QStringLiteral("poDesigned");
@@ -105,7 +109,10 @@ private:
     // draws; an outer size is fitted to the frame once it is known.
     QSize m_outer{-1, -1};
     QSize m_client{-1, -1};
-    QMargins m_appliedFrame;  // the frame the outer size was last fitted to
-    bool m_placed = false;
+    QMargins m_appliedFrame;   // the frame the size was last fitted to
+    QPoint m_framePosition;    // where the frame stood when the window was last hidden
+    bool m_placed = false;     // placed by its rule (at its first showing)
+    bool m_firstShowing = false;  // shown for the first time and not hidden since
+    bool m_movedByRule = false;   // its position is still the one its rule gave
     bool m_applyingSize = false;
 };

@@ -1,0 +1,398 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Zumbalo Developers
+"""Plays Zumbalo on the desktops that players run, one row of the matrix.
+
+    matrix.py ROW PROGRAM AGENT [REPORT]
+
+ROW is one of openbox, xfwm4, mutter, kwin (each an X server, Xvfb, managed by
+that window manager), sway-wayland (sway's headless backend, the game on
+native Wayland through qt6-wayland) or sway-xwayland (the same compositor, the
+game through its Xwayland). PROGRAM is the game and AGENT the player that is
+loaded into it (agent.cpp): it plays the road of a player and prints every
+window's frame, client area and controls after each step. REPORT, if given,
+gets the row's figures as one JSON line.
+
+What is checked, on every row:
+  - every control of every shown window lies inside the window's client area;
+  - the windows have the sizes of their definitions: the client area holds
+    the controls, and the outer size is the definition's wherever the frame
+    leaves room for them; the countdown window's outer widths are 355 and 452;
+  - on X, the first showing of each window is centred by its rule (frame
+    included): the start window, the board and the countdown window on the
+    screen, the About window over the start window;
+  - no window moves or changes size between its showings (three games after
+    the first, the About window twice);
+  - closing the start window through the window manager ends the program with
+    exit code 0.
+A row whose window manager or compositor cannot start on this machine fails
+and says why.
+"""
+
+import json
+import os
+import pwd
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN = (1280, 1024)
+X_ROWS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--replace", "--compositor=off", "--sm-client-disable"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "kwin": ["kwin_x11", "--replace"],
+}
+SWAY_ROWS = ("sway-wayland", "sway-xwayland")
+
+# The definitions: outer sizes, or (countdown window) the client size.
+OUTER = {"Form1": (328, 297), "Form2": (553, 430), "Form4": (384, 319)}
+COUNTDOWN_CLIENT = (355, 231)
+CENTRED_ON_SCREEN = ("Form1", "Form2", "Form3")
+# The countdown's big digit: its label's box follows the line height of its
+# font and is taller than the window by design; the digit itself sits inside.
+OVERFLOWING = {("Form3", "Label1")}
+
+
+class Failure(Exception):
+    pass
+
+
+def die_with_parent():
+    import ctypes
+    ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def wait_for(what, predicate, timeout):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(0.05)
+
+
+class Row:
+    def __init__(self, name, workdir):
+        self.name = name
+        self.workdir = workdir
+        self.processes = []
+        self.env = None
+        self.close_command = None
+        self.as_user = []  # prefix that runs a command as the session's user
+
+    def spawn(self, args, env, log, **kwargs):
+        out = open(os.path.join(self.workdir, log), "wb")
+        p = subprocess.Popen(self.as_user + args, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                             stderr=subprocess.STDOUT, preexec_fn=die_with_parent, **kwargs)
+        self.processes.append(p)
+        return p
+
+    def log(self, name):
+        try:
+            with open(os.path.join(self.workdir, name), "rb") as f:
+                return f.read().decode(errors="replace")
+        except OSError:
+            return ""
+
+    def run(self, args, env=None, check=True):
+        r = subprocess.run(self.as_user + args, env=env or self.env, stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=30)
+        if check and r.returncode != 0:
+            raise Failure(f"{' '.join(args)}: {r.stderr.decode(errors='replace')}")
+        return r.stdout.decode(errors="replace") if r.returncode == 0 else None
+
+    def base_env(self):
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "WAYLAND", "XDG_", "DBUS_", "LC_", "SWAY"))
+               and k not in ("DISPLAY", "XAUTHORITY", "LANGUAGE", "LD_PRELOAD")}
+        home = os.path.join(self.workdir, "home")
+        runtime = os.path.join(self.workdir, "runtime")
+        os.makedirs(home, exist_ok=True)
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), LANG="C.UTF-8")
+        return env
+
+    # ------------------------------------------------------------ X servers
+
+    def start_x(self):
+        read_end, write_end = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                    f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
+                   self.base_env(), "xvfb.log", pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise Failure("Xvfb did not start:\n" + self.log("xvfb.log"))
+                number += chunk
+        env = self.base_env()
+        env["DISPLAY"] = ":" + number.decode().strip()
+        self.env = env
+        # The window manager gets a session bus of its own: GNOME's and KDE's need one.
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             env=env, capture_output=True, text=True, timeout=20)
+        lines = bus.stdout.split()
+        if bus.returncode != 0 or len(lines) < 2:
+            raise Failure("cannot start a session bus: " + bus.stderr)
+        self.bus_pid = int(lines[1])
+        wm_env = dict(env, DBUS_SESSION_BUS_ADDRESS=lines[0])
+        if self.name == "kwin":
+            wm_env["QT_QPA_PLATFORM"] = "xcb"
+        command = X_ROWS[self.name]
+        if not shutil.which(command[0]):
+            raise Failure(f"{command[0]} is not installed (bash setup.sh test installs it)")
+        self.wm = self.spawn(command, wm_env, "wm.log")
+
+        def managed():
+            if self.wm.poll() is not None:
+                raise Failure(f"{command[0]} ended with {self.wm.returncode}:\n" + self.log("wm.log"))
+            out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False) or ""
+            return "window id" in out
+        wait_for(f"{command[0]} to manage the screen", managed, 30)
+        time.sleep(1.0)  # let it finish its own start (compositing, decorations)
+        self.close_command = "wmctrl -F -c '{title}'"
+
+    # ------------------------------------------------------------ sway
+
+    def start_sway(self):
+        if not shutil.which("sway"):
+            raise Failure("sway is not installed (bash setup.sh test installs it)")
+        if os.geteuid() == 0:
+            # sway refuses to run as root: the compositor and the game run as nobody.
+            user = pwd.getpwnam("nobody")
+            for root, dirs, files in os.walk(self.workdir):
+                for name in dirs + files:
+                    os.chown(os.path.join(root, name), user.pw_uid, user.pw_gid)
+            os.chown(self.workdir, user.pw_uid, user.pw_gid)
+            self.as_user = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
+                            "--clear-groups", "--"]
+        env = self.base_env()
+        if os.geteuid() == 0:
+            for d in ("home", "runtime"):
+                os.chown(os.path.join(self.workdir, d), pwd.getpwnam("nobody").pw_uid,
+                         pwd.getpwnam("nobody").pw_gid)
+        xwayland = self.name == "sway-xwayland"
+        config = os.path.join(self.workdir, "sway.config")
+        with open(config, "w") as f:
+            f.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]} position 0 0\n")
+            f.write(f"xwayland {'enable' if xwayland else 'disable'}\n")
+            f.write("default_border normal\n")
+        os.chmod(config, 0o644)
+        env.update(WLR_BACKENDS="headless", WLR_HEADLESS_OUTPUTS="1", WLR_LIBINPUT_NO_DEVICES="1",
+                   WLR_RENDERER="pixman")
+        self.sway = self.spawn(["sway", "-c", config], env, "wm.log")
+        runtime = env["XDG_RUNTIME_DIR"]
+
+        def socket():
+            if self.sway.poll() is not None:
+                raise Failure(f"sway ended with {self.sway.returncode}:\n" + self.log("wm.log"))
+            names = os.listdir(runtime)
+            ipc = [n for n in names if n.startswith("sway-ipc.")]
+            way = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
+            return (ipc[0], way[0]) if ipc and way else None
+        ipc, way = wait_for("sway's sockets", socket, 30)
+        env["SWAYSOCK"] = os.path.join(runtime, ipc)
+        env["WAYLAND_DISPLAY"] = way
+        self.env = env
+        if xwayland:
+            marker = os.path.join(self.workdir, "display")
+            self.run(["swaymsg", f"exec 'echo $DISPLAY > {marker}'"])
+            display = wait_for("sway's Xwayland display", lambda: open(marker).read().strip()
+                               if os.path.exists(marker) and open(marker).read().strip() else None, 20)
+            self.env = dict(env, DISPLAY=display)
+        self.close_command = f"SWAYSOCK={env['SWAYSOCK']} swaymsg '[title=\"^{{title}}$\"] kill'"
+
+    # ------------------------------------------------------------ the game
+
+    def play(self, program, agent):
+        # The game and the agent are copied where the session's user can read them.
+        local_program = os.path.join(self.workdir, "zumbalo")
+        local_agent = os.path.join(self.workdir, "agent.so")
+        shutil.copy(program, local_program)
+        shutil.copy(agent, local_agent)
+        if self.as_user:
+            user = pwd.getpwnam("nobody")
+            for p in (local_program, local_agent):
+                os.chown(p, user.pw_uid, user.pw_gid)
+        env = dict(self.env, LD_PRELOAD=local_agent, ZUMBALO_AGENT_CLOSE=self.close_command)
+        game = self.spawn([local_program], env, "game.log")
+        try:
+            code = game.wait(120)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            raise Failure("the game did not end within 120 s:\n" + self.log("game.log"))
+        output = self.log("game.log")
+        if "AGENT-FAIL" in output or "AGENT-DONE" not in output:
+            raise Failure("the road was not played to its end:\n" + output)
+        if code != 0:
+            raise Failure(f"closing the start window ended the game with code {code}:\n" + output)
+        snapshots = [json.loads(line[6:]) for line in output.splitlines() if line.startswith("AGENT {")]
+        return snapshots, output
+
+    def stop(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        if getattr(self, "bus_pid", None):
+            try:
+                os.kill(self.bus_pid, signal.SIGTERM)
+            except OSError:
+                pass
+
+
+# ---------------------------------------------------------------- checks
+
+def inside(inner, outer):
+    x, y, w, h = inner
+    return x >= 0 and y >= 0 and x + w <= outer[2] and y + h <= outer[3]
+
+
+def check(row, snapshots):
+    problems = []
+    figures = {"row": row, "platform": snapshots[0]["platform"]}
+    x11 = snapshots[0]["platform"] == "xcb"
+    seen = {}  # form -> list of (step, frame, client)
+    for snap in snapshots:
+        for name, form in snap["forms"].items():
+            if not form["visible"]:
+                continue
+            if "server" in form:
+                # On X the X server's own account: the client window's place
+                # and the frame extents the window manager set.
+                s = form["server"]
+                form["frame"], form["client"] = s[:4], s[4:]
+            area = form["area"]
+            for control, r in form["controls"].items():
+                if (name, control) in OVERFLOWING:
+                    continue
+                if not inside(r, area):
+                    problems.append(f"{snap['step']}: {name}.{control} {r} is cut by the client area {area[2]}x{area[3]}")
+            seen.setdefault(name, []).append((snap["step"], form["frame"], form["client"], area))
+
+    for name, shows in seen.items():
+        first_step, frame, client, area = shows[0]
+        figures[name] = {"frame": frame[2:], "client": client[2:], "at": frame[:2]}
+        # The countdown window changes width on purpose; compare its showings at " 3 ".
+        comparable = [s for s in shows if name != "Form3" or s[0].startswith("countdown")]
+        base = comparable[0]
+        drift = max((abs(s[1][0] - base[1][0]) + abs(s[1][1] - base[1][1]) for s in comparable), default=0)
+        shrink = max((abs(s[2][2] - base[2][2]) + abs(s[2][3] - base[2][3]) for s in comparable), default=0)
+        figures[name]["drift"] = drift if x11 else None
+        figures[name]["size change"] = shrink
+        if x11 and drift:
+            problems.append(f"{name} moved between its showings: " +
+                            ", ".join(f"{s[0]} at {s[1][0]},{s[1][1]}" for s in comparable))
+        if shrink:
+            problems.append(f"{name} changed size between its showings: " +
+                            ", ".join(f"{s[0]} {s[2][2]}x{s[2][3]}" for s in comparable))
+
+    for name, (w, h) in OUTER.items():
+        if name not in seen:
+            problems.append(f"{name} was never shown")
+            continue
+        _, frame, client, area = seen[name][0]
+        if frame[2] < w or frame[3] < h:
+            problems.append(f"{name}: outer size {frame[2]}x{frame[3]} is smaller than its definition's {w}x{h}")
+        if (frame[2], frame[3]) != (w, h) and tiled(row, name) is False:
+            # Larger only where the frame leaves no room for the controls.
+            need_w = max(r[0] + r[2] for r in first_controls(snapshots, name).values())
+            need_h = max(r[1] + r[3] for r in first_controls(snapshots, name).values())
+            if area[2] > need_w and frame[2] != w or area[3] > need_h and frame[3] != h:
+                problems.append(f"{name}: outer size {frame[2]}x{frame[3]} instead of {w}x{h}, "
+                                f"with room to spare around the controls ({need_w}x{need_h} in {area[2]}x{area[3]})")
+    for snap in snapshots:
+        f3 = snap["forms"]["Form3"]
+        if f3["visible"] and snap["step"].startswith(("countdown", "go")):
+            want = 355 if snap["step"].startswith("countdown") else 452
+            if f3["frame"][2] != want:
+                problems.append(f"{snap['step']}: countdown window outer width {f3['frame'][2]}, not {want}")
+            if f3["client"][3] != COUNTDOWN_CLIENT[1]:
+                problems.append(f"{snap['step']}: countdown window client height {f3['client'][3]}, not 231")
+
+    if x11 and not row.startswith("sway"):
+        screen = snapshots[0]["screen"]
+        for name in CENTRED_ON_SCREEN:
+            if name in seen:
+                frame = seen[name][0][1]
+                off = (frame[0] + frame[2] / 2 - (screen[0] + screen[2] / 2),
+                       frame[1] + frame[3] / 2 - (screen[1] + screen[3] / 2))
+                figures[name]["off centre"] = off
+                if abs(off[0]) > 1 or abs(off[1]) > 1:
+                    problems.append(f"{name} first shown {off} px off the screen's centre, frame {frame}")
+        if "Form4" in seen and "Form1" in seen:
+            f4, f1 = seen["Form4"][0][1], seen["Form1"][0][1]
+            off = (f4[0] + f4[2] / 2 - (f1[0] + f1[2] / 2), f4[1] + f4[3] / 2 - (f1[1] + f1[3] / 2))
+            figures["Form4"]["off centre"] = off
+            if abs(off[0]) > 1 or abs(off[1]) > 1:
+                problems.append(f"Form4 first shown {off} px off the start window's centre")
+    return problems, figures
+
+
+def first_controls(snapshots, name):
+    for snap in snapshots:
+        form = snap["forms"][name]
+        if form["visible"]:
+            return form["controls"]
+    return {}
+
+
+def tiled(row, name):
+    """Whether the compositor tiles this window (so its size is the compositor's)."""
+    return row.startswith("sway") and name in ("Form1", "Form2")
+
+
+def main():
+    if len(sys.argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    row, program, agent = sys.argv[1:4]
+    report = sys.argv[4] if len(sys.argv) > 4 else None
+    workdir = tempfile.mkdtemp(prefix=f"zumbalo-{row}-")
+    os.chmod(workdir, 0o755)
+    r = Row(row, workdir)
+    try:
+        if row in X_ROWS:
+            r.start_x()
+        elif row in SWAY_ROWS:
+            r.start_sway()
+        else:
+            raise Failure(f"no row {row}")
+        snapshots, output = r.play(program, agent)
+        problems, figures = check(row, snapshots)
+        print(json.dumps(figures, ensure_ascii=False, indent=1))
+        if report:
+            with open(report, "a") as f:
+                f.write(json.dumps(figures, ensure_ascii=False) + "\n")
+        if problems:
+            print(f"{row}: {len(problems)} problem(s):")
+            for p in problems:
+                print("  " + p)
+            return 1
+        print(f"{row}: the road played, every check passed")
+        return 0
+    except Failure as e:
+        print(f"{row}: FAILED: {e}")
+        return 1
+    finally:
+        r.stop()
+        if os.environ.get("ZUMBALO_KEEP_WORKDIR"):
+            print("work directory kept:", workdir)
+        else:
+            shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
