@@ -14,6 +14,11 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation fonts-urw-base35 fonts-dejavu-core)
 if [ "$mode" = test ]; then
     packages+=(xvfb xauth openbox xdotool x11-utils imagemagick python3)
+    # The desktops the matrix plays on: window managers of Xfce, GNOME and KDE
+    # (with KDE's Breeze title bars), and sway with Xwayland and Qt's Wayland
+    # plugin; a session bus for them, and wmctrl to ask them to close a window.
+    packages+=(xfwm4 mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland
+               dbus wmctrl)
     # The desktop entry and metainfo validators, and what builds and checks the .deb.
     packages+=(desktop-file-utils appstream dpkg-dev file lintian)
 fi

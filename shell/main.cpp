@@ -3,6 +3,8 @@
 #include "toolkit/application.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <utility>
@@ -10,44 +12,83 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Without a display Qt gives up with a fatal message and an abort. Say in one
-// line what is missing and leave with an error code instead.
-const char kNoDisplay[] =
-    "zumbalo: cannot open a display; start it from a desktop session, "
-    "or give it one (for example: xvfb-run zumbalo)\n";
-
+// line what was tried, why it failed and what helps, and leave with an error
+// code instead.
 QtMessageHandler qtHandler = nullptr;
 QList<std::pair<QtMsgType, QString>> heldMessages;
+QByteArray triedPlatform;
+
+// The game places its windows by rule (centred on the screen, over the main
+// window, back where they stood), which a program can do on an X display but
+// not on a Wayland one, where the compositor places every window. So an X
+// display is used wherever there is one (Xwayland in a Wayland session
+// included), unless the player chose a platform with QT_QPA_PLATFORM.
+void choosePlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        triedPlatform = qgetenv("QT_QPA_PLATFORM");
+    else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        triedPlatform = "xcb";
+    else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        triedPlatform = "wayland";
+    else
+        return;
+    qputenv("QT_QPA_PLATFORM", triedPlatform);
+}
+
+[[noreturn]] void noDisplay(const QString &reason)
+{
+    QString line = u"zumbalo: cannot open a display"_s;
+    QString help;
+    if (triedPlatform.isEmpty()) {
+        help = u"start it from a desktop session, or give it one (for example: xvfb-run zumbalo)"_s;
+    } else if (triedPlatform.startsWith("xcb")) {
+        line += u": tried the X display %1"_s.arg(qEnvironmentVariable("DISPLAY"));
+        help = u"check that its X server runs and lets this user in (DISPLAY, XAUTHORITY)"_s;
+    } else if (triedPlatform.startsWith("wayland")) {
+        line += u": tried the Wayland display %1"_s.arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
+        help = reason.contains(u"Could not find the Qt platform plugin"_s)
+                   ? u"install the qt6-wayland package, or turn on Xwayland so that DISPLAY is set"_s
+                   : u"check that the compositor runs (WAYLAND_DISPLAY, XDG_RUNTIME_DIR)"_s;
+    } else {
+        line += u": tried the platform %1 (QT_QPA_PLATFORM)"_s.arg(QString::fromLocal8Bit(triedPlatform));
+        help = u"unset QT_QPA_PLATFORM or name an installed platform"_s;
+    }
+    if (!reason.isEmpty())
+        line += u" ("_s + reason + u")"_s;
+    line += u"; "_s + help + u"\n"_s;
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::_Exit(1);
+}
 
 // While the application object connects to the display, Qt's own messages are
-// held back: if the connection fails, the one line above is all the player sees.
+// held back: if the connection fails, what they say becomes the reason given
+// in the one line, and nothing else is printed.
 void startupMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtFatalMsg) {
-        std::fputs(kNoDisplay, stderr);
-        std::_Exit(1);
+        QStringList reasons;
+        for (const auto &held : std::as_const(heldMessages))
+            reasons << held.second.simplified();
+        if (reasons.isEmpty())
+            reasons << message.section(u'\n', 0, 0).simplified();
+        noDisplay(reasons.join(u"; "_s));
     }
     heldMessages.append({type, message});
-}
-
-bool displayExpected()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
-        return true;  // offscreen, vnc, ...: the plugin brings its own screen
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (!displayExpected()) {
-        std::fputs(kNoDisplay, stderr);
-        return 1;
-    }
+    choosePlatform();
+    if (triedPlatform.isEmpty())
+        noDisplay(QString());
     qtHandler = qInstallMessageHandler(startupMessages);
     TApplication application(argc, argv);
     qInstallMessageHandler(qtHandler);

@@ -9,6 +9,7 @@
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <cstdio>
@@ -114,24 +115,40 @@ void TestProgram::closingTheStartWindowEnds()
 void TestProgram::noDisplay_data()
 {
     QTest::addColumn<QString>("display");
-    QTest::newRow("no DISPLAY") << QString();
-    QTest::newRow("DISPLAY that answers nobody") << QString(":87");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QStringList>("says");  // what was tried, why, what helps
+    QTest::newRow("no display at all")
+        << QString() << QString() << QStringList{"start it from a desktop session"};
+    QTest::newRow("DISPLAY that answers nobody")
+        << QString(":87") << QString() << QStringList{"tried the X display :87", "could not connect", "XAUTHORITY"};
+    QTest::newRow("Wayland display that is not there")
+        << QString() << QString("wayland-none")
+        << QStringList{"tried the Wayland display wayland-none", "(", "WAYLAND_DISPLAY"};
+    QTest::newRow("an X display is used before a Wayland one")
+        << QString(":87") << QString("wayland-none") << QStringList{"tried the X display :87"};
 }
 
 void TestProgram::noDisplay()
 {
     QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QStringList, says);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     env.remove("WAYLAND_DISPLAY");
     env.remove("DISPLAY");
     if (!display.isEmpty())
         env.insert("DISPLAY", display);
+    if (!wayland.isEmpty())
+        env.insert("WAYLAND_DISPLAY", wayland);
+    env.insert("XDG_RUNTIME_DIR", QDir::tempPath());
     const Outcome o = run(ZUMBALO_BINARY, {}, env);
     QCOMPARE(o.status, QProcess::NormalExit);  // no abort, no core dump
     QCOMPARE(o.exitCode, 1);
     QVERIFY2(o.err.startsWith(u"zumbalo: cannot open a display"), qPrintable(o.err));
     QCOMPARE(o.err.count(u'\n'), 1);
+    for (const QString &part : says)
+        QVERIFY2(o.err.contains(part), qPrintable(o.err));
 }
 
 int main(int argc, char *argv[])

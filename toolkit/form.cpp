@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -27,6 +28,9 @@ TForm *lastActiveForm = nullptr;
 // stands in for the frame of a window that has not been shown yet, and its
 // size and first position are right before it appears.
 QMargins lastKnownFrame;
+
+// How long the window system is given to map a window and settle its size.
+constexpr int kSettleMs = 300;
 
 // The frame the window system reports for a window on the screen; zero while
 // it has not told it (or draws none). Caught in the middle of a window
@@ -209,6 +213,7 @@ void TForm::applyOuterSize()
     }
     m_applyingSize = false;
     m_appliedFrame = frameMargins();
+    m_appliedSize = size();
 }
 
 void TForm::loaded()
@@ -294,11 +299,27 @@ void TForm::setVisible(bool visible)
         m_framePosition = geometry().topLeft() - QPoint(frame.left(), frame.top());
         m_firstShowing = false;
     }
+    const bool showing = visible && !isVisible();
     QMainWindow::setVisible(visible);
     if (visible) {
         raise();
         activateWindow();
     }
+    if (showing) {
+        // While the window system maps the window it may report sizes of its
+        // own (a Wayland compositor hands a window with client-side title bar
+        // its size less the title bar); they are not the player's. Once the
+        // window has settled it gets back the size it had.
+        m_settling = true;
+        QTimer::singleShot(kSettleMs, Qt::PreciseTimer, this, &TForm::settled);
+    }
+}
+
+void TForm::settled()
+{
+    m_settling = false;
+    if (isVisible() && size() != m_appliedSize)
+        applyOuterSize();
 }
 
 // The window system has told (or told again) the frame of this window, which
@@ -354,10 +375,11 @@ void TForm::resizeEvent(QResizeEvent *event)
     // A size the player gave the window by its frame is the new outer size.
     // What the window system reports while the window is not on the screen,
     // or before its frame is known, is no such size.
-    if (!m_applyingSize && event->spontaneous() && isVisible() && windowHandle()
+    if (!m_applyingSize && !m_settling && event->spontaneous() && isVisible() && windowHandle()
         && windowHandle()->isExposed() && reportedFrame(this) == m_appliedFrame) {
         m_outer = event->size() + chromeSize();
         m_client = QSize(-1, -1);
+        m_appliedSize = event->size();
     }
     QMainWindow::resizeEvent(event);
 }

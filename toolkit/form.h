@@ -96,6 +96,7 @@ private:
     void placeByRule();
     void frameReported();
     void attachToMainForm();
+    void settled();
     QSize chromeSize() const;  // outer size minus the window's own size
     QSize controlsExtent() const;  // the bounding box of the client area's controls
     int menuHeight() const;
@@ -115,4 +116,6 @@ private:
     bool m_firstShowing = false;  // shown for the first time and not hidden since
     bool m_movedByRule = false;   // its position is still the one its rule gave
     bool m_applyingSize = false;
+    bool m_settling = false;   // being mapped: sizes reported now are not the player's
+    QSize m_appliedSize;       // the window's own size as last fitted, or as the player left it
 };

@@ -9,7 +9,8 @@
 // board's close box, and two more timed games. It presses buttons and menu
 // items through their clicked/triggered signals (the same handlers a mouse
 // click reaches) and asks the window manager to close windows by running the
-// command in ZUMBALO_AGENT_CLOSE ("{title}" stands for the window's title), so
+// command in ZUMBALO_AGENT_CLOSE ("{title}" stands for the window's title,
+// "{pattern}" for a regular expression of it), so
 // that close requests take the window system's own road.
 //
 // After every step, once the window system has settled, it prints one JSON
@@ -184,7 +185,18 @@ private:
         act(u"close %1 by the window manager"_s.arg(QLatin1String(formName)), [this, formName] {
             QWidget *f = form(formName);
             QString command = m_close;
-            command.replace(u"{title}"_s, f->windowTitle());
+            // {pattern}: the title as a regular expression that needs no
+            // quoting inside double quotes (a quote matches any character).
+            QString pattern;
+            for (QChar c : f->windowTitle()) {
+                if (c == u'"')
+                    pattern += u'.';
+                else if (QStringView(u".^$*+?()[]{}|\\").contains(c))
+                    pattern += u'\\' + QString(c);
+                else
+                    pattern += c;
+            }
+            command.replace(u"{title}"_s, f->windowTitle()).replace(u"{pattern}"_s, pattern);
             QProcess::startDetached(u"/bin/sh"_s, {u"-c"_s, command});
         });
     }

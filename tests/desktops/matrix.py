@@ -7,8 +7,9 @@
 
 ROW is one of openbox, xfwm4, mutter, kwin (each an X server, Xvfb, managed by
 that window manager), sway-wayland (sway's headless backend, the game on
-native Wayland through qt6-wayland) or sway-xwayland (the same compositor, the
-game through its Xwayland). PROGRAM is the game and AGENT the player that is
+native Wayland through qt6-wayland, sway drawing the title bars), sway-csd
+(the same, the game drawing its own title bars, as GNOME and weston have it)
+or sway-xwayland (the same compositor, the game through its Xwayland). PROGRAM is the game and AGENT the player that is
 loaded into it (agent.cpp): it plays the road of a player and prints every
 window's frame, client area and controls after each step. REPORT, if given,
 gets the row's figures as one JSON line.
@@ -46,7 +47,7 @@ X_ROWS = {
     "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
     "kwin": ["kwin_x11", "--replace"],
 }
-SWAY_ROWS = ("sway-wayland", "sway-xwayland")
+SWAY_ROWS = ("sway-wayland", "sway-csd", "sway-xwayland")
 
 # The definitions: outer sizes, or (countdown window) the client size.
 OUTER = {"Form1": (328, 297), "Form2": (553, 430), "Form4": (384, 319)}
@@ -186,6 +187,10 @@ class Row:
             f.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]} position 0 0\n")
             f.write(f"xwayland {'enable' if xwayland else 'disable'}\n")
             f.write("default_border normal\n")
+            if self.name == "sway-csd":
+                # The windows draw their own title bars (Qt's decorations), as
+                # on GNOME's and weston's Wayland sessions.
+                f.write('for_window [app_id=".*"] border csd\n')
         os.chmod(config, 0o644)
         env.update(WLR_BACKENDS="headless", WLR_HEADLESS_OUTPUTS="1", WLR_LIBINPUT_NO_DEVICES="1",
                    WLR_RENDERER="pixman")
@@ -209,7 +214,7 @@ class Row:
             display = wait_for("sway's Xwayland display", lambda: open(marker).read().strip()
                                if os.path.exists(marker) and open(marker).read().strip() else None, 20)
             self.env = dict(env, DISPLAY=display)
-        self.close_command = f"SWAYSOCK={env['SWAYSOCK']} swaymsg '[title=\"^{{title}}$\"] kill'"
+        self.close_command = f"SWAYSOCK={env['SWAYSOCK']} swaymsg '[title=\"^{{pattern}}$\"] kill'"
 
     # ------------------------------------------------------------ the game
 
@@ -295,7 +300,7 @@ def check(row, snapshots):
         if x11 and drift:
             problems.append(f"{name} moved between its showings: " +
                             ", ".join(f"{s[0]} at {s[1][0]},{s[1][1]}" for s in comparable))
-        if shrink:
+        if shrink and not tiled(row, name):
             problems.append(f"{name} changed size between its showings: " +
                             ", ".join(f"{s[0]} {s[2][2]}x{s[2][3]}" for s in comparable))
 
@@ -304,9 +309,11 @@ def check(row, snapshots):
             problems.append(f"{name} was never shown")
             continue
         _, frame, client, area = seen[name][0]
+        if tiled(row, name):
+            continue
         if frame[2] < w or frame[3] < h:
             problems.append(f"{name}: outer size {frame[2]}x{frame[3]} is smaller than its definition's {w}x{h}")
-        if (frame[2], frame[3]) != (w, h) and tiled(row, name) is False:
+        if (frame[2], frame[3]) != (w, h):
             # Larger only where the frame leaves no room for the controls.
             need_w = max(r[0] + r[2] for r in first_controls(snapshots, name).values())
             need_h = max(r[1] + r[3] for r in first_controls(snapshots, name).values())
@@ -315,7 +322,9 @@ def check(row, snapshots):
                                 f"with room to spare around the controls ({need_w}x{need_h} in {area[2]}x{area[3]})")
     for snap in snapshots:
         f3 = snap["forms"]["Form3"]
-        if f3["visible"] and snap["step"].startswith(("countdown", "go")):
+        # On Wayland a frame the compositor draws is not the window's to know.
+        frame_told = x11 or f3["frame"] != f3["client"]
+        if f3["visible"] and frame_told and snap["step"].startswith(("countdown", "go")):
             want = 355 if snap["step"].startswith("countdown") else 452
             if f3["frame"][2] != want:
                 problems.append(f"{snap['step']}: countdown window outer width {f3['frame'][2]}, not {want}")
