@@ -121,6 +121,7 @@ int TForm::menuHeight() const
 void TForm::setPosition(const QString &rule)
 {
     m_position = rule;
+    applyWindowFlags();
 }
 
 void TForm::setBorderIcons(const QString &icons)
@@ -155,7 +156,11 @@ QSize TForm::chromeSize() const
 void TForm::applyWindowFlags()
 {
     const QStringList icons = m_borderIcons.split(u' ', Qt::SkipEmptyParts);
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // A window centred over the main window is its dialog: window managers
+    // keep it above the main window, and tiling ones let it float (with the
+    // transient parent set at its first showing).
+    const Qt::WindowType type = m_position == u"poMainFormCenter" ? Qt::Dialog : Qt::Window;
+    Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (icons.contains(u"biSystemMenu"_qs)) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (icons.contains(u"biMinimize"_qs))
