@@ -14,6 +14,8 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev
           fonts-liberation fonts-urw-base35 fonts-dejavu-core)
 if [ "$mode" = test ]; then
     packages+=(xvfb xauth openbox xdotool x11-utils imagemagick python3)
+    # The start-up bench's own X client.
+    packages+=(pkg-config libxcb1-dev)
     # The desktop entry and metainfo validators, and what builds and checks the .deb.
     packages+=(desktop-file-utils appstream dpkg-dev file lintian)
 fi
