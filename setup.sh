@@ -19,6 +19,8 @@ if [ "$mode" = test ]; then
     # plugin; a session bus for them, and wmctrl to ask them to close a window.
     packages+=(xfwm4 mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland
                dbus wmctrl)
+    # The start-up bench's own X client.
+    packages+=(pkg-config libxcb1-dev)
     # The desktop entry and metainfo validators, and what builds and checks the .deb.
     packages+=(desktop-file-utils appstream dpkg-dev file lintian)
 fi

@@ -1,5 +1,5 @@
 // The smallest Qt Widgets program: one window with one label. Started by
-// run.sh beside Zumbalo, it shows how much of Zumbalo's start-up time and
+// bench/startup.sh beside Zumbalo, it shows how much of Zumbalo's start-up time and
 // memory is Qt's own, on the same machine in the same run.
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #   bash bench/run.sh            (build directory: $BUILD_DIR, or build)
 #
 # Builds what it needs first, as setup.sh does; needs the test packages of
-# setup.sh (Xvfb, xdotool, x11-utils for xmessage and xev).
+# setup.sh (Xvfb, xdotool, x11-utils for xmessage, libxcb for the start-up clock).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -16,7 +16,8 @@ if [ -f "$build/CMakeCache.txt" ]; then
 else
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j "$jobs" --target zumbalo bench_click_latency bench_game_timing bench_qt_floor >/dev/null
+cmake --build "$build" -j "$jobs" --target zumbalo bench_click_latency bench_game_timing bench_qt_floor \
+    bench_startup_clock >/dev/null
 
 section() { printf '\n== %s\n' "$*"; }
 
@@ -26,11 +27,10 @@ echo "  Debian $(cat /etc/debian_version), $(uname -sr), build type" \
      "$(awk -F= '/^CMAKE_BUILD_TYPE:/ {print $2}' "$build/CMakeCache.txt")"
 echo "  load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-section "1. Start-up to the start window on screen, and idle memory, beside xmessage" \
-        "(target: at most 1.5 x xmessage's time; under 35 MB)"
-bash bench/startup.sh "$build/shell/zumbalo" 10
-echo "  the same for the smallest Qt Widgets program (one label), Qt's own share:"
-bash bench/startup.sh "$build/bench/bench_qt_floor" 10 | sed 's/zumbalo /qt floor/; s/^/  /'
+section "1. Start-up to the first window on screen, and idle memory, beside the smallest" \
+        "Qt Widgets program and xmessage (targets: at most 1.25 x the Qt program's time;" \
+        "at most 3 MB above its memory)"
+bash bench/startup.sh "$build" 15
 
 section "2. Click handling on the board (target: p99 under 4 ms)"
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \

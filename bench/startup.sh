@@ -1,74 +1,35 @@
 #!/usr/bin/env bash
-# Start-up to the start window on screen, and idle resident memory, of
-# Zumbalo beside xmessage (the floor for a plain X program), in one Xvfb run.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Zumbalo Developers
 #
-#   bash bench/startup.sh [path/to/zumbalo] [runs]
+# Start-up to the first window on screen, and idle resident memory, of Zumbalo
+# beside the smallest Qt Widgets program (one label, Qt's own floor) and
+# xmessage (the floor for a plain X program), interleaved in one run on one
+# Xvfb with no window manager.
 #
-# "On screen" is the moment the X server maps the program's first top-level
-# window, seen by xev watching the root window; both programs are measured the
-# same way, interleaved, and the medians are printed. Resident memory is VmRSS
-# two seconds after the window came up.
+#   bash bench/startup.sh [build dir] [runs]
+#
+# bench_startup_clock, a small X client, forks each program and stops the
+# clock at the MapNotify of its first top-level window; nothing else sits
+# between the program and the clock. It prints the medians, Zumbalo's ratio
+# to each of the other two, and the resident memory.
 set -euo pipefail
-zumbalo=${1:-build/shell/zumbalo}
-runs=${2:-10}
-display=:$((RANDOM % 500 + 200))
-work=$(mktemp -d)
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-
-now_ns() { date +%s%N; }
-
-# Runs one program until its first window maps; prints milliseconds taken.
-# With keep=1 the program stays running and its pid goes to $work/pid.
-measure_once() {
-    local keep=$1; shift
-    local marks=$work/marks
-    : > "$marks"
-    xev -root -event substructure 2>/dev/null | while read -r line; do
-        case $line in MapNotify*) now_ns >> "$marks" ;; esac
-    done &
-    local watcher=$!
-    sleep 0.2
-    local t0; t0=$(now_ns)
-    "$@" >/dev/null 2>&1 &
-    local pid=$!
-    for _ in $(seq 1000); do [ -s "$marks" ] && break; sleep 0.005; done
-    local t1; t1=$(head -n1 "$marks")
-    pkill -P "$watcher" xev 2>/dev/null || true
-    kill "$watcher" 2>/dev/null || true
-    if [ "$keep" = 1 ]; then echo "$pid" > "$work/pid"; else kill "$pid"; wait "$pid" 2>/dev/null || true; fi
-    # A run whose mapping the watcher missed (it was not listening yet) gives
-    # no figure, rather than a time computed from nothing.
-    [ -n "$t1" ] && echo $(( (t1 - t0) / 1000000 ))
-    return 0
-}
-
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-
-: > "$work/zumbalo"; : > "$work/xmessage"
-for i in $(seq "$runs"); do
-    measure_once 0 "$zumbalo" >> "$work/zumbalo"
-    measure_once 0 xmessage -center "Zumbalo" >> "$work/xmessage"
+build=${1:-build}
+runs=${2:-15}
+clock=$build/bench/bench_startup_clock
+for f in "$clock" "$build/shell/zumbalo" "$build/bench/bench_qt_floor"; do
+    [ -x "$f" ] || { echo "startup.sh: $f is not built" >&2; exit 1; }
 done
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 200); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.05; done
+export DISPLAY=:$(head -n1 "$work/display")
 
-rss_kb() {
-    measure_once 1 "$@" >/dev/null
-    local pid; pid=$(cat "$work/pid")
-    sleep 2
-    awk '/^VmRSS/ {print $2}' "/proc/$pid/status"
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-}
-z_rss=$(rss_kb "$zumbalo")
-x_rss=$(rss_kb xmessage -center "Zumbalo")
-
-z_ms=$(median < "$work/zumbalo")
-x_ms=$(median < "$work/xmessage")
-echo "start-up to window on screen, median of $runs (ms):"
-echo "  zumbalo   $z_ms   (runs: $(paste -sd' ' "$work/zumbalo"))"
-echo "  xmessage  $x_ms   (runs: $(paste -sd' ' "$work/xmessage"))"
-awk -v z="$z_ms" -v x="$x_ms" 'BEGIN { if (x > 0) printf "  ratio     %.2f x xmessage\n", z / x }'
-echo "idle resident memory (MB):"
-awk -v z="$z_rss" -v x="$x_rss" 'BEGIN { printf "  zumbalo   %.1f\n  xmessage  %.1f\n", z / 1024, x / 1024 }'
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+"$clock" "$runs" \
+    zumbalo "$build/shell/zumbalo" -- \
+    qt-floor "$build/bench/bench_qt_floor" -- \
+    xmessage xmessage -center Zumbalo
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,6 +1,7 @@
 #include "shell/windowset.h"
 #include "support/formats.h"
 #include "toolkit/application.h"
+#include "toolkit/label.h"
 
 #include <QList>
 #include <QString>
@@ -100,6 +101,9 @@ int main(int argc, char *argv[])
 
     support::readDecimalSeparator();
     support::installDecimalSeparatorWatcher(&application);
+    // The windows are created hidden; only the start window is shown now, so
+    // the others measure their labels, and load their fonts, when first shown.
+    TLabel::setFitWhenFirstShown(true);
     createWindows(application);
     return application.Run();
 }

@@ -4,11 +4,15 @@
 
 #include "testing.h"
 
+#include "about/Unit4.h"
+#include "game/Unit3.h"
 #include "shell/Unit1.h"
 #include "toolkit/appearance.h"
 #include "toolkit/controls.h"
 
 #include <QMessageBox>
+
+#include <memory>
 
 namespace {
 
@@ -62,6 +66,8 @@ private slots:
     void timerKeepsRunningWhileHidden();
     void timerIntervalChangeRestarts();
     void labelFitsItsCaption();
+    void labelFitPutOffUntilShownEndsTheSame_data();
+    void labelFitPutOffUntilShownEndsTheSame();
     void disabledGlyphIsGrey();
 };
 
@@ -203,6 +209,51 @@ void TestToolkit::labelFitsItsCaption()
     label.setCaption("<b>x</b>");
     QCOMPARE(label.text(), QString("<b>x</b>"));  // shown as written, not as markup
     QCOMPARE(label.textFormat(), Qt::PlainText);
+}
+
+void TestToolkit::labelFitPutOffUntilShownEndsTheSame_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("countdown window") << "Form3";
+    QTest::newRow("About window") << "Form4";
+}
+
+// The program creates its windows with fitting put off until a label is first
+// shown. A second copy of a window made that way must, once shown, have every
+// label where and as large as the window created at once has it, and a label
+// that has been shown fits at once again, hidden or not.
+void TestToolkit::labelFitPutOffUntilShownEndsTheSame()
+{
+    QFETCH(QString, window);
+    struct Restore {
+        ~Restore() { TLabel::setFitWhenFirstShown(false); }
+    } restore;
+    TLabel::setFitWhenFirstShown(true);
+    std::unique_ptr<TForm> late;
+    TForm *early = nullptr;
+    if (window == u"Form3") {
+        late = std::make_unique<TForm3>();
+        early = Form3;
+    } else {
+        late = std::make_unique<TForm4>();
+        early = Form4;
+    }
+    late->show();
+    QVERIFY(QTest::qWaitForWindowExposed(late.get()));
+    const QList<TLabel *> labels = late->findChildren<TLabel *>();
+    QVERIFY(!labels.isEmpty());
+    for (TLabel *label : labels) {
+        const auto *twin = early->findChild<TLabel *>(label->objectName());
+        QVERIFY(twin);
+        QCOMPARE(label->Caption(), twin->Caption());
+        QCOMPARE(label->geometry(), twin->geometry());
+    }
+
+    late->hide();
+    TLabel *label = labels.first();
+    label->setCaption(QStringLiteral("Количество кликнутых кнопок: 17"));
+    QCOMPARE(label->width(), label->fontMetrics().horizontalAdvance(label->Caption()));
+    QCOMPARE(label->height(), label->fontMetrics().height());
 }
 
 void TestToolkit::disabledGlyphIsGrey()

@@ -1,6 +1,7 @@
 #include "toolkit/appearance.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,6 +99,27 @@ void installFontSubstitutes()
 
 namespace {
 
+// The family a window definition names, or else the first of its substitutes
+// that is installed. Qt would come to the same family through the
+// substitution table, but only after two fontconfig sorts of every installed
+// font for each family and size (one for the missing name, one for the
+// fallbacks of the substitute); naming the installed family skips both. Where
+// none of them is installed the name stays, and Qt's own matching decides.
+QFont withInstalledFamily(QFont font)
+{
+    const QString family = font.family();
+    if (family.isEmpty() || QFontDatabase::hasFamily(family))
+        return font;
+    const QStringList substitutes = QFont::substitutes(family);
+    for (const QString &substitute : substitutes) {
+        if (QFontDatabase::hasFamily(substitute)) {
+            font.setFamily(substitute);
+            break;
+        }
+    }
+    return font;
+}
+
 // The palette roles a colour and a font colour paint, by kind of widget.
 QPalette::ColorRole backgroundRole(const QWidget *w)
 {
@@ -140,7 +162,7 @@ QStringList applyAppearance(QWidget *source, QWidget *widget)
                 unknown << QStringLiteral("Font=%1").arg(value);
                 continue;
             }
-            widget->setFont(font.font);
+            widget->setFont(withInstalledFamily(font.font));
             if (font.color.isValid()) {
                 QPalette pal = widget->palette();
                 pal.setColor(textRole(widget), font.color);

@@ -2,6 +2,15 @@
 
 #include <QEvent>
 
+namespace {
+bool fitWhenFirstShown = false;
+} // namespace
+
+void TLabel::setFitWhenFirstShown(bool on)
+{
+    fitWhenFirstShown = on;
+}
+
 TLabel::TLabel(QWidget *parent)
     : QLabel(parent)
 {
@@ -26,10 +35,26 @@ void TLabel::fitToCaption()
 {
     if (!m_autoSize)
         return;
+    // Measuring the caption loads its font, the dearest step of creating a
+    // window; a label no one has seen yet can wait for its first show.
+    if (fitWhenFirstShown && !m_shown) {
+        m_fitPending = true;
+        return;
+    }
+    m_fitPending = false;
     const QFontMetrics metrics(font());
     // Leading and trailing spaces belong to the caption and take their room.
     const int width = metrics.horizontalAdvance(text());
     resize(qMax(width, 0), metrics.height());
+}
+
+void TLabel::showEvent(QShowEvent *event)
+{
+    // The label is shown before its window reaches the screen.
+    m_shown = true;
+    if (m_fitPending)
+        fitToCaption();
+    QLabel::showEvent(event);
 }
 
 void TLabel::changeEvent(QEvent *event)

@@ -21,12 +21,21 @@ public:
     // Resizes the label to its caption in its current font (when AutoSize is on).
     void fitToCaption();
 
+    // With this on, a label that has never been on screen puts off fitting
+    // until it is first shown, so a window created hidden loads none of its
+    // fonts before then. The program turns it on before creating its windows;
+    // off (the default), every label fits at once.
+    static void setFitWhenFirstShown(bool on);
+
     // A number the program may keep with the label; nothing else reads it.
     int Tag = 0;
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool m_autoSize = true;
+    bool m_shown = false;       // has been on screen at least once
+    bool m_fitPending = false;  // a fit was put off until the first show
 };
