@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QPalette>
+#include <QPointer>
 #include <stdexcept>
 
 // What happens to a window after its close handler has run.
@@ -91,6 +93,10 @@ protected:
 
 private:
     void applyOuterSize();
+    bool closesWithoutHandler(bool isMain) const;
+    void rememberFocus(QWidget *now);
+    void restoreFocus();
+    void keepLookWhileDisabled();
     void applyWindowFlags();
     void placeByRule();
     QSize chromeSize() const;  // outer size minus the window's own size
@@ -106,6 +112,13 @@ private:
     QSize m_outer{-1, -1};
     QSize m_client{-1, -1};
     QMargins m_appliedFrame;  // the frame the outer size was last fitted to
+    // The control that last had the keyboard focus in this window; it gets it
+    // back when the window is enabled, shown or activated again.
+    QPointer<QWidget> m_lastFocus;
+    // The window's own palette while it is disabled and drawn as if enabled.
+    QPalette m_enabledPalette;
+    bool m_ownPalette = false;
+    bool m_lookKept = false;
     bool m_placed = false;
     bool m_applyingSize = false;
 };
