@@ -80,6 +80,21 @@ signals:
     // The player asked to close the window; the handler may change the action.
     void closing(TCloseAction &action);
 
+private:
+    // Closing, the keyboard focus and the look of a disabled window.
+    bool closesWithoutHandler(bool isMain) const;
+    void rememberFocus(QWidget *now);
+    void restoreFocus();
+    void keepLookWhileDisabled();
+
+    // The control that last had the keyboard focus in this window; it gets it
+    // back when the window is enabled or activated again.
+    QPointer<QWidget> m_lastFocus;
+    // The window's own palette, kept while it is disabled and drawn as if enabled.
+    QPalette m_enabledPalette;
+    bool m_ownPalette = false;
+    bool m_lookKept = false;
+
 protected:
     // Called by each window's constructor once its definition has been read:
     // applies colours and fonts, resolves references between controls, and
@@ -93,10 +108,6 @@ protected:
 
 private:
     void applyOuterSize();
-    bool closesWithoutHandler(bool isMain) const;
-    void rememberFocus(QWidget *now);
-    void restoreFocus();
-    void keepLookWhileDisabled();
     void applyWindowFlags();
     void placeByRule();
     QSize chromeSize() const;  // outer size minus the window's own size
@@ -112,13 +123,6 @@ private:
     QSize m_outer{-1, -1};
     QSize m_client{-1, -1};
     QMargins m_appliedFrame;  // the frame the outer size was last fitted to
-    // The control that last had the keyboard focus in this window; it gets it
-    // back when the window is enabled, shown or activated again.
-    QPointer<QWidget> m_lastFocus;
-    // The window's own palette while it is disabled and drawn as if enabled.
-    QPalette m_enabledPalette;
-    bool m_ownPalette = false;
-    bool m_lookKept = false;
     bool m_placed = false;
     bool m_applyingSize = false;
 };
