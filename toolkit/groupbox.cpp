@@ -37,7 +37,6 @@ void TGroupBox::paintEvent(QPaintEvent *)
     const QFontMetrics metrics = fontMetrics();
     const QRect text(CaptionLeft, 0, metrics.horizontalAdvance(caption), metrics.height());
     painter.fillRect(text.adjusted(-2, 0, 2, 0), window);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::WindowText));
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
 }
