@@ -194,9 +194,17 @@ void TForm2::Image1Click()
 }
 
 // Closing the board aborts the game; the close goes ahead with the default
-// action for a window other than the main one, which hides the board.
+// action for a window other than the main one, which hides the board. Only a
+// running game (the board shown, the game timer on) is aborted: a close that
+// arrives after the game has ended, however late, changes no report.
 void TForm2::FormClose(TCloseAction &Action)
 {
     (void)Action;
-    AbortGame();
+    if (GameRunning())
+        AbortGame();
+}
+
+bool TForm2::GameRunning() const
+{
+    return isVisible() && Timer1->Enabled();
 }

@@ -98,6 +98,7 @@ public slots:
 private:
     void ButtonClick(TButton *button);
     void AbortGame();
+    bool GameRunning() const;
     void ClearBoard();
     QString RemainingTimeCaption() const;
 

@@ -90,8 +90,14 @@ int main(int argc, char *argv[])
     choosePlatform();
     if (triedPlatform.isEmpty())
         noDisplay(QString());
+    // The program takes no command line: Qt is given the program's name only,
+    // so none of its own options (-platform, -display, -style, -reverse, ...)
+    // changes anything.
+    static char fallbackName[] = "zumbalo";
+    char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int qtArgc = 1;
     qtHandler = qInstallMessageHandler(startupMessages);
-    TApplication application(argc, argv);
+    TApplication application(qtArgc, qtArgv);
     qInstallMessageHandler(qtHandler);
     for (const auto &[type, message] : std::as_const(heldMessages)) {
         if (qtHandler)

@@ -4,6 +4,7 @@
 #include "testing.h"
 
 #include "about/Unit4.h"
+#include "game/Unit2.h"
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
 
@@ -19,6 +20,8 @@ void backToIdle()
     Form4->hide();
     Form3->hide();
     Form3->Timer1->setEnabled(false);
+    Form2->Timer1->setEnabled(false);
+    Form2->hide();
     Form1->setEnabled(true);
     Form1->show();
     QCoreApplication::processEvents();
@@ -99,6 +102,10 @@ private slots:
     void startWindowIgnoresInputMeanwhile();
     void resizingMovesNoControl_data();
     void resizingMovesNoControl();
+    void focusComesBack_data();
+    void focusComesBack();
+    void disabledStartWindowKeepsItsLook();
+    void closeRequestToHiddenAboutDuringAGame();
 };
 
 void TestAbout::init()
@@ -263,6 +270,118 @@ void TestAbout::resizingMovesNoControl()
 
     Form4->setWidth(384);
     Form4->setHeight(319);
+}
+
+void TestAbout::focusComesBack_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("way");
+    for (const char *control : {"Edit2", "BitBtn1", "Button1"}) {
+        for (const char *way : {"OK", "close box"})
+            QTest::addRow("%s, %s", control, way) << QString::fromLatin1(control)
+                                                 << QString::fromLatin1(way);
+        QTest::addRow("%s, hidden and shown", control) << QString::fromLatin1(control)
+                                                       << u"hide"_qs;
+    }
+}
+
+// After the About window, and after being hidden and shown again, the start
+// window gives the keyboard focus back to the control that last had it, not
+// to the first one in tab order.
+void TestAbout::focusComesBack()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, way);
+    auto *focused = Form1->findChild<QWidget *>(control);
+    QVERIFY(focused);
+    Form1->focusWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    focused->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    if (way == u"hide") {
+        // Away to the countdown window and back, as a game goes.
+        Form3->show();
+        Form1->hide();
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        Form1->show();
+        Form3->hide();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    } else {
+        openAbout();
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form4));
+        closeAboutBy(way);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    QCOMPARE(Form1->focusWidget(), focused);
+    QCOMPARE(QApplication::focusWidget(), focused);
+}
+
+// Disabled under the About window, the start window takes no input but is
+// drawn exactly as it is while the About window is in front of it and it is
+// still enabled: no control greyed, the menu bar neither.
+void TestAbout::disabledStartWindowKeepsItsLook()
+{
+    Form1->focusWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Edit2->setFocus();
+    Form4->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form4));
+    const QList<QWidget *> parts{Form1->centralWidget(), Form1->MainMenu1};
+    QList<QImage> enabled;
+    for (QWidget *part : parts)
+        enabled << part->grab().toImage();
+
+    Form1->setEnabled(false);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QImage disabled = parts[i]->grab().toImage();
+        QRect differing;
+        for (int y = 0; y < disabled.height(); ++y) {
+            for (int x = 0; x < disabled.width(); ++x) {
+                if (enabled[i].pixel(x, y) != disabled.pixel(x, y))
+                    differing |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(differing.isEmpty(),
+                 qPrintable(QStringLiteral("%1: pixels differ in %2,%3 %4x%5")
+                                .arg(parts[i]->objectName()).arg(differing.x())
+                                .arg(differing.y()).arg(differing.width())
+                                .arg(differing.height())));
+    }
+    // Enabled again, it is drawn as before.
+    Form1->setEnabled(true);
+    QCOMPARE(parts[0]->grab().toImage(), enabled[0]);
+}
+
+// The About window is hidden during a game. A close request that still
+// reaches it (sent by any client, or handed on late by the window manager)
+// does nothing: no message box about focusing a hidden start window, and the
+// game goes on.
+void TestAbout::closeRequestToHiddenAboutDuringAGame()
+{
+    openAbout();
+    closeAboutBy(u"OK"_qs);
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        emit Form3->Timer1->timer();
+    QVERIFY(Form2->isVisible());
+    QVERIFY(!Form1->isVisible());
+
+    auto error = std::make_shared<QString>();
+    QTimer::singleShot(0, [error] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *error = box->text();
+            box->reject();
+        }
+    });
+    Form4->windowHandle()->close();
+    QCoreApplication::processEvents();
+    QVERIFY2(error->isEmpty(), qPrintable(*error));
+    QVERIFY(Form2->isVisible());
+    QVERIFY(Form2->Timer1->Enabled());
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(!Form4->isVisible());
 }
 
 ZUMBALO_TEST_MAIN(TestAbout)

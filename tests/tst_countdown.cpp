@@ -63,6 +63,7 @@ private slots:
     void countersResetAfterEarlierGame();
     void closedCountdownWindowRunsOn();
     void realCountdownOpensTheBoard();
+    void underscoresShowInLime();
 };
 
 void TestCountdown::initTestCase()
@@ -83,6 +84,41 @@ void TestCountdown::initTestCase()
     QVERIFY(big.italic());
     QCOMPARE(Form3->Label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
     QCOMPARE(Form3->Label2->palette().color(QPalette::WindowText), QColor(0x00FF00));
+}
+
+// The line shown with "GO! " is nine underscores the player can see: in a
+// row of the label nine separate dashes of pure lime, each a few pixels long.
+void TestCountdown::underscoresShowInLime()
+{
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        emit Form3->Timer1->timer();
+    QCOMPARE(Form3->Label2->Caption(), QStringLiteral("_________"));
+    const QImage image = Form3->Label2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb lime = qRgb(0, 255, 0);
+    int bestRuns = 0, bestLime = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int runs = 0, limePixels = 0, shortest = image.width();
+        int length = 0;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool isLime = x < image.width() && image.pixel(x, y) == lime;
+            if (isLime) {
+                ++length;
+                ++limePixels;
+            } else if (length) {
+                ++runs;
+                shortest = qMin(shortest, length);
+                length = 0;
+            }
+        }
+        if (runs == 9 && shortest >= 3) {
+            bestRuns = runs;
+            bestLime = limePixels;
+        }
+    }
+    QVERIFY2(bestRuns == 9, qPrintable(QStringLiteral("font %1: no row with nine lime dashes")
+                                           .arg(QFontInfo(Form3->Label2->font()).family())));
+    QVERIFY(bestLime >= 9 * 3);
 }
 
 void TestCountdown::init()

@@ -87,6 +87,16 @@ void endGame(End how)
     }
 }
 
+// A close request as the window system delivers it (WM_DELETE_WINDOW on X),
+// whether the window is shown or not: the window system may hand on a request
+// the player made a moment earlier, or another client may send one.
+void requestClose(QWidget *window)
+{
+    window->winId();  // the native window the request is addressed to
+    window->windowHandle()->close();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(End)
@@ -105,6 +115,10 @@ private slots:
     void abort();
     void exactlyOneEndPerGame_data();
     void exactlyOneEndPerGame();
+    void lateCloseAfterTheEnd_data();
+    void lateCloseAfterTheEnd();
+    void closeDuringTheCountdown_data();
+    void closeDuringTheCountdown();
     void abortThenNewGame();
     void twoGamesInARow();
     void localeChangeBetweenGames();
@@ -292,6 +306,69 @@ void TestGameEnd::exactlyOneEndPerGame()
     QCOMPARE(report(), ended);
     QCOMPARE(report().at(1), how == End::Timer ? QStringLiteral("Количество ошибок: 1") : Aborted);
     checkBackAtStart();
+}
+
+void TestGameEnd::lateCloseAfterTheEnd_data()
+{
+    QTest::addColumn<End>("how");
+    QTest::newRow("after the timed end") << End::Timer;
+    QTest::newRow("after an abort by the picture") << End::Picture;
+    QTest::newRow("after an abort by the close box") << End::CloseBox;
+}
+
+// A close request that reaches the board once the game is over ends nothing a
+// second time: the report of the game stays as its one end wrote it.
+void TestGameEnd::lateCloseAfterTheEnd()
+{
+    QFETCH(End, how);
+    openBoard(0, 2);
+    play(2, 2);
+    endGame(how);
+    const QStringList ended = report();
+    QCOMPARE(ended.at(1), how == End::Timer ? QStringLiteral("Количество ошибок: 0") : Aborted);
+
+    requestClose(Form2);
+    QCOMPARE(report(), ended);
+    checkBackAtStart();
+    QVERIFY(Form1->isEnabled());
+}
+
+void TestGameEnd::closeDuringTheCountdown_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("before the first tick") << 0;
+    QTest::newRow("after \" 2 \"") << 1;
+    QTest::newRow("after \" 1 \"") << 2;
+    QTest::newRow("after \"GO! \"") << 3;
+}
+
+// During the countdown the board is hidden and no game runs: a close request
+// to it neither reports an abort nor brings the start window back, and the
+// countdown opens the board on time with exactly one target.
+void TestGameEnd::closeDuringTheCountdown()
+{
+    QFETCH(int, ticks);
+    openBoard(0, 10);
+    play(1, 1);
+    endGame(End::Timer);
+    const QStringList ended = report();
+
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    for (int i = 0; i < ticks; ++i)
+        emit Form3->Timer1->timer();
+    requestClose(Form2);
+    QCOMPARE(report(), ended);
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(Form3->isVisible());
+    QVERIFY(!Form2->isVisible());
+
+    for (int i = ticks; i < 4; ++i)
+        emit Form3->Timer1->timer();
+    QVERIFY(Form2->isVisible());
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(Form2->Timer1->Enabled());
+    QCOMPARE(targets().size(), 1);
+    QCOMPARE(report(), ended);
 }
 
 // After an abort the group box keeps its caption and the abort report stays

@@ -57,13 +57,14 @@ struct Outcome {
     QString err;
 };
 
-Outcome run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+Outcome run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+            int timeoutMs = 30000)
 {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(program, arguments);
     Outcome outcome;
-    if (!process.waitForFinished(30000)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return outcome;
@@ -92,6 +93,8 @@ private slots:
     void closingTheStartWindowEnds();
     void noDisplay_data();
     void noDisplay();
+    void noCommandLine_data();
+    void noCommandLine();
 };
 
 void TestProgram::exitEndsAtOnce()
@@ -149,6 +152,30 @@ void TestProgram::noDisplay()
     QCOMPARE(o.err.count(u'\n'), 1);
     for (const QString &part : says)
         QVERIFY2(o.err.contains(part), qPrintable(o.err));
+}
+
+void TestProgram::noCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("-platform offscreen") << QStringList{"-platform", "offscreen"};
+    QTest::newRow("-platform=offscreen") << QStringList{"-platform=offscreen"};
+    QTest::newRow("--platform offscreen") << QStringList{"--platform", "offscreen"};
+}
+
+// The program takes no command line, Qt's own options included: told on the
+// command line to draw off screen, it still looks for the display it was
+// given, finds none, and says so.
+void TestProgram::noCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("DISPLAY", ":87");
+    const Outcome o = run(ZUMBALO_BINARY, arguments, env, 5000);
+    QCOMPARE(o.status, QProcess::NormalExit);
+    QCOMPARE(o.exitCode, 1);
+    QVERIFY2(o.err.startsWith(u"zumbalo: cannot open a display"), qPrintable(o.err));
 }
 
 int main(int argc, char *argv[])

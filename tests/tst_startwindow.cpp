@@ -8,6 +8,8 @@
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
 
+#include <QToolButton>
+
 namespace {
 
 // Brings the window set back to the idle phase: only the start window shown.
@@ -38,6 +40,9 @@ private slots:
     void minutesSpinnerStops_data();
     void minutesSpinnerStops();
     void arrowKeysStepTheSpinner();
+    void arrowStepsWhenPressed_data();
+    void arrowStepsWhenPressed();
+    void groupBoxLook();
     void typedSecondsCount();
     void badSecondsText_data();
     void badSecondsText();
@@ -203,6 +208,110 @@ void TestStartWindow::minutesSpinnerStops()
     QCOMPARE(Form1->up1->Position(), to);
     QCOMPARE(Form1->Edit1->text(), QString::number(to));
     Form1->up1->setPosition(0);
+}
+
+namespace {
+
+QToolButton *arrowOf(TUpDown *updown, const QString &name)
+{
+    for (QToolButton *arrow : updown->findChildren<QToolButton *>()) {
+        if (arrow->accessibleName() == name)
+            return arrow;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestStartWindow::arrowStepsWhenPressed_data()
+{
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("up") << u"Больше"_qs << 10 << 11;
+    QTest::newRow("down") << u"Меньше"_qs << 10 << 9;
+    QTest::newRow("up from 59 wraps") << u"Больше"_qs << 59 << 1;
+}
+
+// A press of an arrow makes the step at once, after the changing
+// notification; the release adds none. A second press soon after the first
+// (a double click to the window system) is one more step.
+void TestStartWindow::arrowStepsWhenPressed()
+{
+    QFETCH(QString, arrow);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QToolButton *button = arrowOf(Form1->Up2, arrow);
+    QVERIFY(button);
+    Form1->Up2->setPosition(from);
+    QStringList seen;
+    const auto spy = connect(Form1->Up2, &TUpDown::changing, this,
+                             [&](bool &) { seen << Form1->Edit2->text(); });
+    QTest::mousePress(button, Qt::LeftButton);
+    QCOMPARE(Form1->Edit2->text(), QString::number(to));
+    QCOMPARE(seen, QStringList{QString::number(from)});
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(Form1->Edit2->text(), QString::number(to));
+    QCOMPARE(seen.size(), 1);
+
+    // Pressed again at once: the second press reaches the arrow as a double click.
+    QTest::mouseDClick(button, Qt::LeftButton);
+    QCOMPARE(seen.size(), 2);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(seen.size(), 2);
+    disconnect(spy);
+    Form1->Up2->setPosition(10);
+}
+
+// The group box drawn the classic way: the caption stands on the frame's top
+// line, the frame is an etched grey and white line, and the inside is the
+// window's lime, pixel for pixel.
+void TestStartWindow::groupBoxLook()
+{
+    TGroupBox *box = Form1->GroupBox1;
+    const QImage image = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), QSize(202, 105));
+    const QRgb lime = qRgb(0, 255, 0), grey = qRgb(128, 128, 128), white = qRgb(255, 255, 255);
+    const int top = box->frameTop();
+    QVERIFY(top > 0);
+
+    // The etched frame on all four sides, below the caption's row.
+    QCOMPARE(image.pixel(0, 80), grey);
+    QCOMPARE(image.pixel(1, 80), white);
+    QCOMPARE(image.pixel(200, 80), grey);
+    QCOMPARE(image.pixel(201, 80), white);
+    QCOMPARE(image.pixel(150, top), grey);
+    QCOMPARE(image.pixel(150, top + 1), white);
+    QCOMPARE(image.pixel(100, 103), grey);
+    QCOMPARE(image.pixel(100, 104), white);
+
+    // The inside, away from the six controls (rows 41 to 66), and the space
+    // above the frame line right of the caption: the window's colour exactly.
+    for (const QPoint p : {QPoint(2, top + 2), QPoint(100, 30), QPoint(190, 90), QPoint(5, 100),
+                           QPoint(100, 80), QPoint(190, 1)}) {
+        QVERIFY2(image.pixel(p) == lime,
+                 qPrintable(QStringLiteral("%1,%2 is %3").arg(p.x()).arg(p.y())
+                                .arg(image.pixel(p), 6, 16, QLatin1Char('0'))));
+    }
+
+    // The caption's letters reach above and below the frame line, and the line
+    // does not run through them.
+    int firstDark = -1, lastDark = -1;
+    for (int y = 0; y < 25; ++y) {
+        for (int x = TGroupBox::CaptionLeft; x < 120; ++x) {
+            if (qGray(image.pixel(x, y)) < 60) {
+                if (firstDark < 0)
+                    firstDark = y;
+                lastDark = y;
+            }
+        }
+    }
+    QVERIFY2(firstDark >= 0 && firstDark < top && lastDark > top,
+             qPrintable(QStringLiteral("caption rows %1..%2, frame line %3")
+                            .arg(firstDark).arg(lastDark).arg(top)));
+    const int captionWidth = box->fontMetrics().horizontalAdvance(box->title());
+    for (int x = TGroupBox::CaptionLeft; x < TGroupBox::CaptionLeft + captionWidth; ++x)
+        QVERIFY2(image.pixel(x, top) != grey, qPrintable(QString::number(x)));
 }
 
 void TestStartWindow::arrowKeysStepTheSpinner()

@@ -32,6 +32,33 @@ constexpr std::array kColors{
     NamedColor{"clBtnFace", 0xC0C0C0},
 };
 
+// Faces that stand in for a font the system lacks where a family of the same
+// kind would not do. The countdown's line of nine underscores is in "Creepy",
+// a heavy display face, at 11 pixels: the thin underscores of the script and
+// sans faces show there as one faint line, while the bold typewriter face
+// draws nine separate dashes in the full colour.
+struct FallbackFace {
+    const char *requested;
+    const char *family;
+    bool bold;
+};
+
+constexpr std::array kFallbackFaces{
+    FallbackFace{"Creepy", "Nimbus Mono PS", true},
+};
+
+void applyFallbackFace(QFont &font)
+{
+    for (const FallbackFace &face : kFallbackFaces) {
+        if (font.family() == QLatin1String(face.requested)
+            && !QFontDatabase::hasFamily(font.family())) {
+            font.setFamily(QString::fromLatin1(face.family));
+            if (face.bold)
+                font.setBold(true);
+        }
+    }
+}
+
 } // namespace
 
 QColor namedColor(const QString &name)
@@ -74,6 +101,7 @@ FontSpec parseFont(const QString &text)
         else
             result.valid = false;
     }
+    applyFallbackFace(font);
     result.font = font;
     return result;
 }
@@ -82,7 +110,8 @@ void installFontSubstitutes()
 {
     // The nearest Debian fonts of the same kind: sans for the UI font and Arial,
     // serif for Times New Roman, the Bookman revival for Bookman Old Style, and
-    // a decorative face for the display font of the countdown.
+    // for the countdown's display font a face whose underscores show at 11
+    // pixels (its bold weight is chosen in applyFallbackFace).
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Arial"),
@@ -93,8 +122,7 @@ void installFontSubstitutes()
                                {QStringLiteral("URW Bookman"), QStringLiteral("URW Bookman L"),
                                 QStringLiteral("DejaVu Serif")});
     QFont::insertSubstitutions(QStringLiteral("Creepy"),
-                               {QStringLiteral("Z003"), QStringLiteral("URW Chancery L"),
-                                QStringLiteral("DejaVu Sans")});
+                               {QStringLiteral("Nimbus Mono PS"), QStringLiteral("DejaVu Sans Mono")});
 }
 
 namespace {

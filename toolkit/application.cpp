@@ -2,6 +2,7 @@
 
 #include "toolkit/accessible.h"
 #include "toolkit/appearance.h"
+#include "toolkit/disabledlook.h"
 #include "toolkit/form.h"
 #include "toolkit/pixelart.h"
 
@@ -25,6 +26,8 @@ TApplication::TApplication(int &argc, char **argv)
     // Windows are hidden and shown again all the time; only closing the main
     // window ends the program.
     setQuitOnLastWindowClosed(false);
+    // A disabled window keeps its look (toolkit/disabledlook.h).
+    setStyle(new toolkit::KeepLookStyle);
     setWindowIcon(toolkit::pixelArtIcon(QPixmap(QStringLiteral(":/zumbalo.xpm"))));
     toolkit::installFontSubstitutes();
     toolkit::installAccessibility();

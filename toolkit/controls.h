@@ -3,13 +3,13 @@
 // The controls the window definitions are made of. Where a plain Qt widget
 // already behaves as the game needs, it is used under the toolkit's name.
 #include <QAction>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 
 #include "toolkit/bitbtn.h"
 #include "toolkit/form.h"
+#include "toolkit/groupbox.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
@@ -18,6 +18,5 @@
 
 using TButton = QPushButton;
 using TEdit = QLineEdit;
-using TGroupBox = QGroupBox;
 using TMainMenu = QMenuBar;
 using TMenuItem = QAction;

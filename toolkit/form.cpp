@@ -6,6 +6,7 @@
 #include "toolkit/pixelart.h"
 #include "toolkit/updown.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -55,6 +56,9 @@ TForm::TForm(QWidget *parent)
     : QMainWindow(parent)
 {
     applyWindowFlags();
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this,
+                [this](QWidget *, QWidget *now) { rememberFocus(now); });
 }
 
 TForm::~TForm()
@@ -356,7 +360,13 @@ void TForm::focusWindow()
 bool TForm::event(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::EnabledChange:
+        keepLookWhileDisabled();
+        if (isEnabled())
+            restoreFocus();
+        break;
     case QEvent::WindowActivate:
+        restoreFocus();
         if (lastActiveForm != this) {
             lastActiveForm = this;
             emit activated();
@@ -397,6 +407,10 @@ void TForm::closeEvent(QCloseEvent *event)
         return;
     }
     const bool isMain = this == TApplication::mainForm();
+    if (closesWithoutHandler(isMain)) {
+        event->accept();
+        return;
+    }
     TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
     emit closing(action);
     if (action == TCloseAction::caNone) {
@@ -406,6 +420,54 @@ void TForm::closeEvent(QCloseEvent *event)
     event->accept();  // the window is hidden; no window is ever destroyed before the end
     if (isMain)
         QCoreApplication::quit();
+}
+
+// A close request can still reach a window that is already hidden: a window
+// manager that was slow to pass on a click on the close box, or any client
+// sending the request. Such a window is closed already; its close handler
+// runs only for a close the player can have asked for, on a shown window.
+bool TForm::closesWithoutHandler(bool isMain) const
+{
+    return !isMain && !isVisible();
+}
+
+void TForm::rememberFocus(QWidget *now)
+{
+    if (now && now != this && now->window() == this)
+        m_lastFocus = now;
+}
+
+// Disabling a window takes the keyboard focus from its controls; once the
+// window takes input again its last focused control has it back, not the
+// first control in tab order.
+void TForm::restoreFocus()
+{
+    QWidget *control = m_lastFocus.data();
+    if (!control || focusWidget() || !isEnabled() || !control->isEnabled()
+        || !control->isVisibleTo(this) || control->focusPolicy() == Qt::NoFocus)
+        return;
+    control->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// A disabled window takes no input but keeps its look: while it is disabled
+// its controls are drawn with the colours of an enabled window that is not
+// the active one (the window in front of it is).
+void TForm::keepLookWhileDisabled()
+{
+    if (!isEnabled() && !m_lookKept) {
+        m_ownPalette = testAttribute(Qt::WA_SetPalette);
+        m_enabledPalette = palette();
+        QPalette look = palette();
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            look.setBrush(QPalette::Disabled, r, look.brush(QPalette::Inactive, r));
+        }
+        m_lookKept = true;
+        setPalette(look);
+    } else if (isEnabled() && m_lookKept) {
+        m_lookKept = false;
+        setPalette(m_ownPalette ? m_enabledPalette : QPalette());
+    }
 }
 
 void TForm::keyPressEvent(QKeyEvent *event)

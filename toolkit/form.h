@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QPalette>
+#include <QPointer>
 #include <stdexcept>
 
 // What happens to a window after its close handler has run.
@@ -78,6 +80,21 @@ signals:
     void activated();
     // The player asked to close the window; the handler may change the action.
     void closing(TCloseAction &action);
+
+private:
+    // Closing, the keyboard focus and the look of a disabled window.
+    bool closesWithoutHandler(bool isMain) const;
+    void rememberFocus(QWidget *now);
+    void restoreFocus();
+    void keepLookWhileDisabled();
+
+    // The control that last had the keyboard focus in this window; it gets it
+    // back when the window is enabled or activated again.
+    QPointer<QWidget> m_lastFocus;
+    // The window's own palette, kept while it is disabled and drawn as if enabled.
+    QPalette m_enabledPalette;
+    bool m_ownPalette = false;
+    bool m_lookKept = false;
 
 protected:
     // Called by each window's constructor once its definition has been read:

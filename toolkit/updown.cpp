@@ -1,6 +1,10 @@
 #include "toolkit/updown.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -14,10 +18,6 @@ QToolButton *makeArrow(Qt::ArrowType arrow, QWidget *parent)
     button->setAccessibleName(arrow == Qt::UpArrow ? QStringLiteral("Больше")
                                                    : QStringLiteral("Меньше"));
     button->setFocusPolicy(Qt::NoFocus);
-    // Held down, an arrow keeps stepping.
-    button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(400);
-    button->setAutoRepeatInterval(100);
     return button;
 }
 
@@ -27,10 +27,66 @@ TUpDown::TUpDown(QWidget *parent)
     : QWidget(parent)
     , m_up(makeArrow(Qt::UpArrow, this))
     , m_down(makeArrow(Qt::DownArrow, this))
+    , m_repeat(new QTimer(this))
 {
     setFocusPolicy(Qt::NoFocus);
-    connect(m_up, &QToolButton::clicked, this, [this] { step(+1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
+    m_up->installEventFilter(this);
+    m_down->installEventFilter(this);
+    m_repeat->setTimerType(Qt::PreciseTimer);
+    connect(m_repeat, &QTimer::timeout, this, &TUpDown::repeatStep);
+}
+
+int TUpDown::repeatDelayMs()
+{
+    return 500;
+}
+
+int TUpDown::repeatIntervalMs()
+{
+    const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
+    return rate > 0 ? qMax(1, 1000 / rate) : 33;
+}
+
+// An arrow steps once when it is pressed, and then, held down, again after
+// the repeat delay and at the repeat rate; releasing it adds no step.
+bool TUpDown::arrowEvent(QToolButton *arrow, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A second press soon after the first comes as a double click; it is
+        // one more press of the arrow all the same.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || !isEnabled())
+            return false;
+        m_held = arrow;
+        arrow->setDown(true);
+        step(arrow == m_up ? +1 : -1);
+        m_repeat->start(repeatDelayMs());
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        m_repeat->stop();
+        m_held = nullptr;
+        arrow->setDown(false);
+        return true;
+    case QEvent::MouseMove:
+        // Moved off the arrow, the button stops repeating until it comes back.
+        if (m_held == arrow)
+            arrow->setDown(arrow->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TUpDown::repeatStep()
+{
+    m_repeat->start(repeatIntervalMs());
+    if (m_held && m_held->isDown() && isEnabled())
+        step(m_held == m_up ? +1 : -1);
 }
 
 int TUpDown::Position()
@@ -96,6 +152,8 @@ bool TUpDown::eventFilter(QObject *watched, QEvent *event)
     // The event type is tested first: the edit also passes through here while
     // it is being destroyed, when it is no longer a QLineEdit and comparing it
     // with the QPointer (a downcast) would be undefined.
+    if (watched == m_up || watched == m_down)
+        return arrowEvent(static_cast<QToolButton *>(watched), event);
     if (event->type() == QEvent::KeyPress && watched == m_edit && isEnabled()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QTimer;
 class QToolButton;
 
 // An up-down spinner: two arrow buttons that step a whole-number position
@@ -45,6 +46,10 @@ public:
     // then +delta (or -delta), wrapping or stopping at the ends.
     void step(int delta);
 
+    // Held down, an arrow steps again after this delay and then at this interval.
+    static int repeatDelayMs();
+    static int repeatIntervalMs();
+
 signals:
     // Raised before every step the player asks for; a handler that sets
     // allowChange to false cancels the step.
@@ -56,6 +61,8 @@ protected:
 
 private:
     void writeToEdit();
+    bool arrowEvent(QToolButton *arrow, QEvent *event);
+    void repeatStep();
 
     int m_min = 0;
     int m_max = 100;
@@ -65,4 +72,6 @@ private:
     QPointer<QLineEdit> m_edit;
     QToolButton *m_up;
     QToolButton *m_down;
+    QTimer *m_repeat;
+    QToolButton *m_held = nullptr;  // the arrow the mouse holds down
 };

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+#include "toolkit/disabledlook.h"
+
+#include <QStyleOption>
+#include <QWidget>
+
+namespace toolkit {
+
+bool disabledWithWindowOnly(const QWidget *widget)
+{
+    if (!widget || widget->isEnabled())
+        return false;
+    // The widget that was disabled on its own carries WA_ForceDisabled; the
+    // others are disabled because of it.
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_ForceDisabled))
+            return w->isWindow();
+        if (w->isWindow())
+            return false;
+    }
+    return false;
+}
+
+namespace {
+
+// Marks the option enabled while the base style draws it. The option belongs
+// to the caller's paint code, which does not look at it again in the meantime.
+class EnabledLook {
+public:
+    EnabledLook(const QStyleOption *option, const QWidget *widget)
+        : m_option(disabledWithWindowOnly(widget) ? const_cast<QStyleOption *>(option) : nullptr)
+    {
+        if (m_option) {
+            m_state = m_option->state;
+            m_option->state |= QStyle::State_Enabled;
+        }
+    }
+    ~EnabledLook()
+    {
+        if (m_option)
+            m_option->state = m_state;
+    }
+    EnabledLook(const EnabledLook &) = delete;
+    EnabledLook &operator=(const EnabledLook &) = delete;
+
+private:
+    QStyleOption *m_option;
+    QStyle::State m_state;
+};
+
+} // namespace
+
+void KeepLookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                                  QPainter *painter, const QWidget *widget) const
+{
+    const EnabledLook look(option, widget);
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void KeepLookStyle::drawControl(ControlElement element, const QStyleOption *option,
+                                QPainter *painter, const QWidget *widget) const
+{
+    const EnabledLook look(option, widget);
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void KeepLookStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                       QPainter *painter, const QWidget *widget) const
+{
+    const EnabledLook look(option, widget);
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+} // namespace toolkit
