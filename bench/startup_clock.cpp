@@ -11,13 +11,13 @@
 // event on the root window. The server must have no window manager and no
 // other client mapping windows, so every MapNotify on the root is the child's.
 // The programs run in turn, RUNS rounds of one run each, so that a change in
-// the machine's load falls on all of them alike. Beside the wall-clock time
-// it prints the CPU time the program's threads had used when the window was
+// the machine's load falls on all of them alike. Beside the wall-clock time it
+// prints the CPU time the program's threads had used when the window was
 // mapped (from /proc/PID/task/*/schedstat), which other work on the machine
-// disturbs much less. Then each program is started
-// three more times and left idle for two seconds before its VmRSS is read.
-// The first program given is the one compared: the ratios printed are its
-// median over each other program's.
+// disturbs much less. Then each program is started three more times and left
+// idle for two seconds before its VmRSS is read. The first program given is
+// the one compared: the ratios printed are its median over each other
+// program's.
 
 #include <xcb/xcb.h>
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -136,15 +137,27 @@ namespace {
 QFont withInstalledFamily(QFont font)
 {
     const QString family = font.family();
-    if (family.isEmpty() || QFontDatabase::hasFamily(family))
+    if (family.isEmpty())
         return font;
-    const QStringList substitutes = QFont::substitutes(family);
-    for (const QString &substitute : substitutes) {
-        if (QFontDatabase::hasFamily(substitute)) {
-            font.setFamily(substitute);
-            break;
+    // Asking the font database costs a fontconfig substitution each time, and
+    // the definitions name the same few families over and over; the fonts
+    // installed do not change while the program runs.
+    static QHash<QString, QString> installed;
+    auto known = installed.constFind(family);
+    if (known == installed.constEnd()) {
+        QString choice = family;
+        if (!QFontDatabase::hasFamily(family)) {
+            const QStringList substitutes = QFont::substitutes(family);
+            for (const QString &substitute : substitutes) {
+                if (QFontDatabase::hasFamily(substitute)) {
+                    choice = substitute;
+                    break;
+                }
+            }
         }
+        known = installed.insert(family, choice);
     }
+    font.setFamily(*known);
     return font;
 }
 
