@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -251,6 +252,15 @@ void TForm::loaded()
     for (TLabel *label : findChildren<TLabel *>())
         label->fitToCaption();
     applyOuterSize();
+    // The menu bar spans the window from the start, hidden or not: left at
+    // Qt's first guess of its width, a long item of a window not shown yet
+    // would sit behind an overflow button for whoever reads the window.
+    if (QWidget *menu = menuWidget()) {
+        const QSize old = menu->size();
+        menu->resize(width(), menu->sizeHint().height());
+        QResizeEvent resized(menu->size(), old);
+        QCoreApplication::sendEvent(menu, &resized);
+    }
 }
 
 void TForm::placeByRule()
