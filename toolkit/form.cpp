@@ -58,12 +58,14 @@ TForm::TForm(QWidget *parent)
 {
     applyWindowFlags();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this,
-                [this](QWidget *, QWidget *now) { rememberFocus(now); });
+        m_focusWatch = connect(app, &QApplication::focusChanged, this,
+                               [this](QWidget *, QWidget *now) { rememberFocus(now); });
 }
 
 TForm::~TForm()
 {
+    // Destroying the controls moves the focus; this window no longer hears of it.
+    disconnect(m_focusWatch);
     // A window made later at the same address must still count as another form.
     if (lastActiveForm == this)
         lastActiveForm = nullptr;

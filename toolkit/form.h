@@ -91,6 +91,7 @@ private:
     // The control that last had the keyboard focus in this window; it gets it
     // back when the window is enabled or activated again.
     QPointer<QWidget> m_lastFocus;
+    QMetaObject::Connection m_focusWatch;
     // The window's own palette, kept while it is disabled and drawn as if enabled.
     QPalette m_enabledPalette;
     bool m_ownPalette = false;
