@@ -10,10 +10,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -299,28 +299,27 @@ void TForm::attachToMainForm()
 
 void TForm::setVisible(bool visible)
 {
-    if (visible && !isVisible()) {
-        if (!m_placed) {
-            // Sized for the frame the window system is expected to draw, and
-            // centred with it, before the window appears.
-            applyOuterSize();
-            placeByRule();
-            attachToMainForm();
-            m_placed = true;
-            m_firstShowing = true;
-        } else if (QWindow *window = windowHandle()) {
-            // Back where its frame stood, asked as the frame's position: a
-            // window manager that reads a position as the client's would
-            // otherwise move the window by its title bar at every showing.
-            window->resize(size());
-            window->setFramePosition(m_framePosition);
-        }
-    } else if (!visible && isVisible()) {
+    const bool showing = visible && !isVisible();
+    const bool hiding = !visible && isVisible();
+    if (showing && !m_placed) {
+        // Sized for the frame the window system is expected to draw, and
+        // centred with it, before the window appears.
+        applyOuterSize();
+        placeByRule();
+        attachToMainForm();
+        m_placed = true;
+        m_firstShowing = true;
+    } else if (showing && windowHandle()) {
+        // Back where its frame stood, asked as the frame's position: a window
+        // manager that reads a position as the client's would otherwise move
+        // the window by its title bar at every showing.
+        windowHandle()->resize(size());
+        windowHandle()->setFramePosition(m_framePosition);
+    } else if (hiding) {
         const QMargins frame = frameMargins();
         m_framePosition = geometry().topLeft() - QPoint(frame.left(), frame.top());
         m_firstShowing = false;
     }
-    const bool showing = visible && !isVisible();
     QMainWindow::setVisible(visible);
     if (visible) {
         raise();

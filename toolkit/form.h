@@ -132,7 +132,6 @@ private:
     QPoint m_framePosition;    // where the frame stood when the window was last hidden
     bool m_placed = false;     // placed by its rule (at its first showing)
     bool m_firstShowing = false;  // shown for the first time and not hidden since
-    bool m_movedByRule = false;   // its position is still the one its rule gave
     bool m_applyingSize = false;
     bool m_settling = false;   // being mapped: sizes reported now are not the player's
     QSize m_appliedSize;       // the window's own size as last fitted, or as the player left it

@@ -2,10 +2,10 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTimer>
-#include <QLineEdit>
 #include <QToolButton>
 
 namespace {
