@@ -6,7 +6,9 @@
 #include "shell/windowset.h"
 #include "support/formats.h"
 #include "toolkit/application.h"
+#include "toolkit/updown.h"
 
+#include <QToolButton>
 #include <QtTest>
 
 #include <initializer_list>
@@ -43,6 +45,17 @@ protected:
         return false;
     }
 };
+
+// The arrow of a spinner that a screen reader reads by the given name
+// ("Больше" or "Меньше"), or null.
+inline QToolButton *arrowOf(TUpDown *updown, const QString &name)
+{
+    for (QToolButton *arrow : updown->findChildren<QToolButton *>()) {
+        if (arrow->accessibleName() == name)
+            return arrow;
+    }
+    return nullptr;
+}
 
 #define ZUMBALO_TEST_MAIN(TestObject)                                                     \
     int main(int argc, char *argv[])                                                      \

@@ -210,19 +210,6 @@ void TestStartWindow::minutesSpinnerStops()
     Form1->up1->setPosition(0);
 }
 
-namespace {
-
-QToolButton *arrowOf(TUpDown *updown, const QString &name)
-{
-    for (QToolButton *arrow : updown->findChildren<QToolButton *>()) {
-        if (arrow->accessibleName() == name)
-            return arrow;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void TestStartWindow::arrowStepsWhenPressed_data()
 {
     QTest::addColumn<QString>("arrow");

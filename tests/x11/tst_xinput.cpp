@@ -103,15 +103,6 @@ public:
     }
 };
 
-QToolButton *arrowOf(TUpDown *updown, const QString &name)
-{
-    for (QToolButton *arrow : updown->findChildren<QToolButton *>()) {
-        if (arrow->accessibleName() == name)
-            return arrow;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestXInput : public QObject {
