@@ -40,6 +40,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+from xserver import Failure, read_text, spawn, start_xvfb, stop, wait_for  # noqa: E402
+
 SCREEN = (1280, 1024)
 X_ROWS = {
     "openbox": ["openbox", "--sm-disable"],
@@ -58,26 +61,6 @@ CENTRED_ON_SCREEN = ("Form1", "Form2", "Form3")
 OVERFLOWING = {("Form3", "Label1")}
 
 
-class Failure(Exception):
-    pass
-
-
-def die_with_parent():
-    import ctypes
-    ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-
-
-def wait_for(what, predicate, timeout):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = predicate()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(0.05)
-
-
 class Row:
     def __init__(self, name, workdir):
         self.name = name
@@ -86,20 +69,25 @@ class Row:
         self.env = None
         self.close_command = None
         self.as_user = []  # prefix that runs a command as the session's user
+        # sway refuses to run as root: there the compositor and the game run as nobody.
+        self.user = pwd.getpwnam("nobody") if name in SWAY_ROWS and os.geteuid() == 0 else None
 
     def spawn(self, args, env, log, **kwargs):
-        out = open(os.path.join(self.workdir, log), "wb")
-        p = subprocess.Popen(self.as_user + args, env=env, stdin=subprocess.DEVNULL, stdout=out,
-                             stderr=subprocess.STDOUT, preexec_fn=die_with_parent, **kwargs)
+        p = spawn(self.as_user + args, env, os.path.join(self.workdir, log), **kwargs)
         self.processes.append(p)
         return p
 
     def log(self, name):
-        try:
-            with open(os.path.join(self.workdir, name), "rb") as f:
-                return f.read().decode(errors="replace")
-        except OSError:
-            return ""
+        return read_text(os.path.join(self.workdir, name))
+
+    def hand_over(self):
+        """Gives the work directory and all in it to the session's user."""
+        if not self.user:
+            return
+        for root, dirs, files in os.walk(self.workdir):
+            for name in dirs + files:
+                os.chown(os.path.join(root, name), self.user.pw_uid, self.user.pw_gid)
+        os.chown(self.workdir, self.user.pw_uid, self.user.pw_gid)
 
     def run(self, args, env=None, check=True):
         r = subprocess.run(self.as_user + args, env=env or self.env, stdin=subprocess.DEVNULL,
@@ -123,20 +111,9 @@ class Row:
     # ------------------------------------------------------------ X servers
 
     def start_x(self):
-        read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                    f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
-                   self.base_env(), "xvfb.log", pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise Failure("Xvfb did not start:\n" + self.log("xvfb.log"))
-                number += chunk
         env = self.base_env()
-        env["DISPLAY"] = ":" + number.decode().strip()
+        xvfb, env["DISPLAY"] = start_xvfb(SCREEN, env, os.path.join(self.workdir, "xvfb.log"))
+        self.processes.append(xvfb)
         self.env = env
         # The window manager gets a session bus of its own: GNOME's and KDE's need one.
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
@@ -167,20 +144,10 @@ class Row:
     def start_sway(self):
         if not shutil.which("sway"):
             raise Failure("sway is not installed (bash setup.sh test installs it)")
-        if os.geteuid() == 0:
-            # sway refuses to run as root: the compositor and the game run as nobody.
-            user = pwd.getpwnam("nobody")
-            for root, dirs, files in os.walk(self.workdir):
-                for name in dirs + files:
-                    os.chown(os.path.join(root, name), user.pw_uid, user.pw_gid)
-            os.chown(self.workdir, user.pw_uid, user.pw_gid)
-            self.as_user = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}",
-                            "--clear-groups", "--"]
         env = self.base_env()
-        if os.geteuid() == 0:
-            for d in ("home", "runtime"):
-                os.chown(os.path.join(self.workdir, d), pwd.getpwnam("nobody").pw_uid,
-                         pwd.getpwnam("nobody").pw_gid)
+        if self.user:
+            self.as_user = ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
+                            "--clear-groups", "--"]
         xwayland = self.name == "sway-xwayland"
         config = os.path.join(self.workdir, "sway.config")
         with open(config, "w") as f:
@@ -191,7 +158,7 @@ class Row:
                 # The windows draw their own title bars (Qt's decorations), as
                 # on GNOME's and weston's Wayland sessions.
                 f.write('for_window [app_id=".*"] border csd\n')
-        os.chmod(config, 0o644)
+        self.hand_over()
         env.update(WLR_BACKENDS="headless", WLR_HEADLESS_OUTPUTS="1", WLR_LIBINPUT_NO_DEVICES="1",
                    WLR_RENDERER="pixman")
         self.sway = self.spawn(["sway", "-c", config], env, "wm.log")
@@ -211,8 +178,7 @@ class Row:
         if xwayland:
             marker = os.path.join(self.workdir, "display")
             self.run(["swaymsg", f"exec 'echo $DISPLAY > {marker}'"])
-            display = wait_for("sway's Xwayland display", lambda: open(marker).read().strip()
-                               if os.path.exists(marker) and open(marker).read().strip() else None, 20)
+            display = wait_for("sway's Xwayland display", lambda: read_text(marker).strip(), 20)
             self.env = dict(env, DISPLAY=display)
         self.close_command = f"SWAYSOCK={env['SWAYSOCK']} swaymsg '[title=\"^{{pattern}}$\"] kill'"
 
@@ -224,10 +190,7 @@ class Row:
         local_agent = os.path.join(self.workdir, "agent.so")
         shutil.copy(program, local_program)
         shutil.copy(agent, local_agent)
-        if self.as_user:
-            user = pwd.getpwnam("nobody")
-            for p in (local_program, local_agent):
-                os.chown(p, user.pw_uid, user.pw_gid)
+        self.hand_over()
         env = dict(self.env, LD_PRELOAD=local_agent, ZUMBALO_AGENT_CLOSE=self.close_command)
         game = self.spawn([local_program], env, "game.log")
         try:
@@ -245,12 +208,7 @@ class Row:
 
     def stop(self):
         for p in reversed(self.processes):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+            stop(p, grace=5)
         if getattr(self, "bus_pid", None):
             try:
                 os.kill(self.bus_pid, signal.SIGTERM)
@@ -315,8 +273,9 @@ def check(row, snapshots):
             problems.append(f"{name}: outer size {frame[2]}x{frame[3]} is smaller than its definition's {w}x{h}")
         if (frame[2], frame[3]) != (w, h):
             # Larger only where the frame leaves no room for the controls.
-            need_w = max(r[0] + r[2] for r in first_controls(snapshots, name).values())
-            need_h = max(r[1] + r[3] for r in first_controls(snapshots, name).values())
+            controls = first_controls(snapshots, name).values()
+            need_w = max(r[0] + r[2] for r in controls)
+            need_h = max(r[1] + r[3] for r in controls)
             if area[2] > need_w and frame[2] != w or area[3] > need_h and frame[3] != h:
                 problems.append(f"{name}: outer size {frame[2]}x{frame[3]} instead of {w}x{h}, "
                                 f"with room to spare around the controls ({need_w}x{need_h} in {area[2]}x{area[3]})")

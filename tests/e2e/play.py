@@ -40,16 +40,17 @@ What is verified, in every scenario:
 The decimal separator is a comma here (LC_NUMERIC=ru_RU.UTF-8).
 """
 
-import ctypes
 import os
 import re
-import select
 import signal
 import subprocess
 import sys
 import tempfile
 import time
 from decimal import ROUND_HALF_UP, Decimal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+from xserver import Failure, read_text, spawn, start_xvfb, stop, wait_for  # noqa: E402
 
 START_TITLE = "Zumbalo"
 COUNTDOWN_TITLE = "Идет отсчёт, приготовьтесь!"
@@ -95,10 +96,6 @@ SEPARATOR = ","
 CLICK_BUDGET = 0.8
 
 
-class Failure(Exception):
-    pass
-
-
 def log(message):
     print(f"[{time.monotonic() - T0:7.2f}] {message}", flush=True)
 
@@ -107,42 +104,6 @@ T0 = time.monotonic()
 
 
 # ---------------------------------------------------------------- processes
-
-def _die_with_parent():
-    # The X server, the window manager and the game go when this script goes,
-    # even if it is killed without a chance to clean up.
-    libc = ctypes.CDLL(None, use_errno=True)
-    PR_SET_PDEATHSIG = 1
-    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def spawn(args, env, log_path, **kwargs):
-    with open(log_path, "wb") as out:
-        return subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=out,
-                                stderr=subprocess.STDOUT, preexec_fn=_die_with_parent, **kwargs)
-
-
-def stop(process, grace=3.0):
-    if process is None or process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(grace)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
-def wait_for(what, predicate, timeout, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = predicate()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(interval)
-
 
 class Session:
     """A virtual X server on a free display, with openbox managing it."""
@@ -161,26 +122,8 @@ class Session:
             raise
 
     def _start(self):
-        read_end, write_end = os.pipe()
-        # -displayfd: the server picks a free display number itself and
-        # writes it to the pipe once it accepts connections.
-        self.xvfb = spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                           "-nolisten", "tcp", "-noreset"],
-                          os.environ.copy(), os.path.join(self.workdir, "xvfb.log"),
-                          pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 20
-        try:
-            while not number.endswith(b"\n"):
-                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-                chunk = os.read(read_end, 16) if ready else b""
-                if not chunk:
-                    raise Failure("Xvfb did not start:\n" + self.read_log("xvfb.log"))
-                number += chunk
-        finally:
-            os.close(read_end)
-        display = ":" + number.decode().strip()
+        self.xvfb, display = start_xvfb((1024, 768), os.environ.copy(),
+                                        os.path.join(self.workdir, "xvfb.log"))
 
         env = os.environ.copy()
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
@@ -210,11 +153,7 @@ class Session:
         stop(self.xvfb)
 
     def read_log(self, name):
-        try:
-            with open(os.path.join(self.workdir, name), "rb") as f:
-                return f.read().decode(errors="replace")
-        except OSError:
-            return ""
+        return read_text(os.path.join(self.workdir, name))
 
     def run(self, args, check=True, binary=False):
         result = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
