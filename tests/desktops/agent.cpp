@@ -129,9 +129,8 @@ QJsonObject describe(QWidget *window)
 class Agent : public QObject {
 public:
     Agent()
+        : m_close(qEnvironmentVariable("ZUMBALO_AGENT_CLOSE"))
     {
-        const QString command = qEnvironmentVariable("ZUMBALO_AGENT_CLOSE");
-        m_close = command;
         build();
         QTimer::singleShot(0, this, [this] { next(); });
     }
@@ -288,17 +287,16 @@ private:
             m_waited = 0;
             QTimer::singleShot(0, this, [this] { next(); });
         };
-        if (step.settleMs > 0 && m_waited >= 0) {
-            m_waited = -1;  // settled once; run after the pause
+        // Once ready, the window system gets its pause before the action.
+        if (step.settleMs > 0)
             QTimer::singleShot(step.settleMs, this, run);
-            return;
-        }
-        run();
+        else
+            run();
     }
 
     std::vector<Step> m_steps;
     size_t m_index = 0;
-    int m_waited = 0;
+    int m_waited = 0;  // milliseconds the current step has been polled
     QString m_close;
 };
 
