@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The idle phase: the start window shown and enabled, the About window hidden.
@@ -62,17 +64,17 @@ void closeAboutBy(const QString &way)
 }
 
 const QStringList description{
-    u"Это прикольная игра \"Zumbalo\" сделана в виде игры, "_qs,
-    u"но на самом деле может использоваться в качестве "_qs,
-    u"тренажера МЫШИ. Да, да попробуйте сделать свой "_qs,
-    u"результат меньше 0,6 сек. и Вы в этом убедитесь. "_qs,
-    u"Как в нее играть, я думаю Вы уже  догадались, поэто-"_qs,
-    u"му этим грузить Вас не буду. А так все остальное хо-"_qs,
-    u"рошо (Я бы даже сказал I am fine!!!), и все-такое, хе-хе."_qs,
-    u"С вопросами и замечаниями пишите мне на "_qs,
-    u"zumbalo@example.org или заходите на мою страничку "_qs,
-    u"http://www.example.com/zumbalo ."_qs,
-    u"Привет, привет!!!!!"_qs,
+    u"Это прикольная игра \"Zumbalo\" сделана в виде игры, "_s,
+    u"но на самом деле может использоваться в качестве "_s,
+    u"тренажера МЫШИ. Да, да попробуйте сделать свой "_s,
+    u"результат меньше 0,6 сек. и Вы в этом убедитесь. "_s,
+    u"Как в нее играть, я думаю Вы уже  догадались, поэто-"_s,
+    u"му этим грузить Вас не буду. А так все остальное хо-"_s,
+    u"рошо (Я бы даже сказал I am fine!!!), и все-такое, хе-хе."_s,
+    u"С вопросами и замечаниями пишите мне на "_s,
+    u"zumbalo@example.org или заходите на мою страничку "_s,
+    u"http://www.example.com/zumbalo ."_s,
+    u"Привет, привет!!!!!"_s,
 };
 
 // Everything the About window shows as text.
@@ -140,7 +142,7 @@ void TestAbout::memoHoldsTheDescription()
     // Read-only: typing over a selection or deleting changes nothing.
     Form4->Memo1->setFocus();
     Form4->Memo1->selectAll();
-    QTest::keyClicks(Form4->Memo1, u"abc"_qs);
+    QTest::keyClicks(Form4->Memo1, u"abc"_s);
     QTest::keyClick(Form4->Memo1, Qt::Key_Delete);
     QTest::keyClick(Form4->Memo1, Qt::Key_Backspace);
     QCOMPARE(Form4->Memo1->Lines(), description);
@@ -149,9 +151,9 @@ void TestAbout::memoHoldsTheDescription()
 void TestAbout::closingLeadsBackToStartWindow_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::newRow("OK") << u"OK"_qs;
-    QTest::newRow("close box") << u"close box"_qs;
-    QTest::newRow("Enter") << u"Enter"_qs;
+    QTest::newRow("OK") << u"OK"_s;
+    QTest::newRow("close box") << u"close box"_s;
+    QTest::newRow("Enter") << u"Enter"_s;
 }
 
 void TestAbout::closingLeadsBackToStartWindow()
@@ -281,7 +283,7 @@ void TestAbout::focusComesBack_data()
             QTest::addRow("%s, %s", control, way) << QString::fromLatin1(control)
                                                  << QString::fromLatin1(way);
         QTest::addRow("%s, hidden and shown", control) << QString::fromLatin1(control)
-                                                       << u"hide"_qs;
+                                                       << u"hide"_s;
     }
 }
 
@@ -366,7 +368,7 @@ void TestAbout::disabledStartWindowKeepsItsLook()
 void TestAbout::closeRequestToHiddenAboutDuringAGame()
 {
     openAbout();
-    closeAboutBy(u"OK"_qs);
+    closeAboutBy(u"OK"_s);
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     for (int i = 0; i < 4; ++i)
         emit Form3->Timer1->timer();

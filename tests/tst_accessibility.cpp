@@ -10,6 +10,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A control the player can press, step or toggle, as its interface tells.
@@ -47,9 +49,9 @@ QString describe(QAccessibleInterface *iface)
     QString path;
     for (const QObject *o = object; o; o = o->parent()) {
         if (!o->objectName().isEmpty())
-            path.prepend(o->objectName() + (path.isEmpty() ? QString() : u"."_qs));
+            path.prepend(o->objectName() + (path.isEmpty() ? QString() : u"."_s));
     }
-    return QStringLiteral("%1 (role %2)").arg(path.isEmpty() ? u"?"_qs : path).arg(int(iface->role()));
+    return QStringLiteral("%1 (role %2)").arg(path.isEmpty() ? u"?"_s : path).arg(int(iface->role()));
 }
 
 // A control that stays off screen while its window shows, such as the menu
@@ -116,7 +118,7 @@ void TestAccessibility::everyControlHasAName()
                 collectUnnamed(iface, unnamed, seen);
         }
         QVERIFY2(unnamed.isEmpty(),
-                 qPrintable(form->objectName() + u": no accessible name for "_qs + unnamed.join(u", ")));
+                 qPrintable(form->objectName() + u": no accessible name for "_s + unnamed.join(u", ")));
     }
 }
 
@@ -126,17 +128,17 @@ void TestAccessibility::namesOfUnlabelledControls_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
 
-    QTest::newRow("minutes edit") << static_cast<QObject *>(Form1->Edit1) << u"Минуты"_qs
+    QTest::newRow("minutes edit") << static_cast<QObject *>(Form1->Edit1) << u"Минуты"_s
                                   << int(QAccessible::EditableText);
-    QTest::newRow("seconds edit") << static_cast<QObject *>(Form1->Edit2) << u"Секунды"_qs
+    QTest::newRow("seconds edit") << static_cast<QObject *>(Form1->Edit2) << u"Секунды"_s
                                   << int(QAccessible::EditableText);
-    QTest::newRow("minutes spinner") << static_cast<QObject *>(Form1->up1) << u"Минуты"_qs
+    QTest::newRow("minutes spinner") << static_cast<QObject *>(Form1->up1) << u"Минуты"_s
                                      << int(QAccessible::SpinBox);
-    QTest::newRow("seconds spinner") << static_cast<QObject *>(Form1->Up2) << u"Секунды"_qs
+    QTest::newRow("seconds spinner") << static_cast<QObject *>(Form1->Up2) << u"Секунды"_s
                                      << int(QAccessible::SpinBox);
-    QTest::newRow("stop picture") << static_cast<QObject *>(Form2->Image1) << u"Стоп"_qs
+    QTest::newRow("stop picture") << static_cast<QObject *>(Form2->Image1) << u"Стоп"_s
                                   << int(QAccessible::PushButton);
-    QTest::newRow("start button") << static_cast<QObject *>(Form1->BitBtn1) << u"Начать"_qs
+    QTest::newRow("start button") << static_cast<QObject *>(Form1->BitBtn1) << u"Начать"_s
                                   << int(QAccessible::PushButton);
 }
 
@@ -155,9 +157,9 @@ void TestAccessibility::targetIsReadAsClick()
 {
     // Outside a game the buttons are read by number, in their tab order.
     for (int n : {1, 17, 48}) {
-        auto *button = Form2->findChild<QPushButton *>(u"Button%1"_qs.arg(n));
+        auto *button = Form2->findChild<QPushButton *>(u"Button%1"_s.arg(n));
         QVERIFY(button);
-        QCOMPARE(accessible(button)->text(QAccessible::Name), u"Кнопка %1"_qs.arg(n));
+        QCOMPARE(accessible(button)->text(QAccessible::Name), u"Кнопка %1"_s.arg(n));
     }
 
     // In a game the target is read by its caption, and a press through the
@@ -170,12 +172,12 @@ void TestAccessibility::targetIsReadAsClick()
     Form2->Clicks = 0;
     Form2->PlaceTarget();
     QAccessibleInterface *hit = accessible(Form2->Button17);
-    QCOMPARE(hit->text(QAccessible::Name), u"Click!"_qs);
+    QCOMPARE(hit->text(QAccessible::Name), u"Click!"_s);
     hit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(Form2->Clicks, 1);
     QCOMPARE(Form2->Hits, 1);
-    QCOMPARE(hit->text(QAccessible::Name), u"Кнопка 17"_qs);
-    QCOMPARE(accessible(Form2->Button5)->text(QAccessible::Name), u"Click!"_qs);
+    QCOMPARE(hit->text(QAccessible::Name), u"Кнопка 17"_s);
+    QCOMPARE(accessible(Form2->Button5)->text(QAccessible::Name), u"Click!"_s);
 
     Form2->DrawTarget = savedDraw;
     for (TButton *button : Form2->Buttons())
@@ -191,11 +193,11 @@ void TestAccessibility::stopPictureIsAButton()
     QVERIFY(iface->actionInterface());
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(Form2->isHidden());
-    QCOMPARE(Form1->Label5->text(), u"Игра была прервана пользователем!!!!"_qs);
+    QCOMPARE(Form1->Label5->text(), u"Игра была прервана пользователем!!!!"_s);
 
     // A picture without a click handler is only a picture.
     TImage plain;
-    plain.setAccessibleName(u"Картинка"_qs);
+    plain.setAccessibleName(u"Картинка"_s);
     QAccessibleInterface *plainIface = accessible(&plain);
     QCOMPARE(plainIface->role(), QAccessible::Graphic);
     QVERIFY(!plainIface->actionInterface()->actionNames().contains(
@@ -208,23 +210,23 @@ void TestAccessibility::spinnerStepsByItsActions()
     QAccessibleInterface *minutes = accessible(Form1->up1);
     Form1->Up2->setPosition(59);
     Form1->up1->setPosition(0);
-    QCOMPARE(seconds->text(QAccessible::Value), u"59"_qs);
+    QCOMPARE(seconds->text(QAccessible::Value), u"59"_s);
 
     // Stepping through the screen reader goes through the changing handler
     // and wraps like the arrows; the minutes stop at 0.
     seconds->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
-    QCOMPARE(Form1->Edit2->text(), u"1"_qs);
-    QCOMPARE(seconds->text(QAccessible::Value), u"1"_qs);
+    QCOMPARE(Form1->Edit2->text(), u"1"_s);
+    QCOMPARE(seconds->text(QAccessible::Value), u"1"_s);
     minutes->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
-    QCOMPARE(Form1->Edit1->text(), u"0"_qs);
+    QCOMPARE(Form1->Edit1->text(), u"0"_s);
     minutes->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
-    QCOMPARE(Form1->Edit1->text(), u"1"_qs);
+    QCOMPARE(Form1->Edit1->text(), u"1"_s);
 
     // Its arrows are named buttons of their own.
     QStringList arrows;
     for (int i = 0; i < seconds->childCount(); ++i)
         arrows << seconds->child(i)->text(QAccessible::Name);
-    QCOMPARE(arrows, (QStringList{u"Больше"_qs, u"Меньше"_qs}));
+    QCOMPARE(arrows, (QStringList{u"Больше"_s, u"Меньше"_s}));
 
     Form1->Up2->setPosition(10);
     Form1->up1->setPosition(0);

@@ -49,6 +49,8 @@ private slots:
     void initTestCase();
     void windowsBuildWithoutWarnings();
     void showingEveryWindowWarnsNothing();
+    void titleBarAsDefined_data();
+    void titleBarAsDefined();
     void catcherSeesMisspeltHandler();
     void catcherSeesUnknownProperty();
 };
@@ -73,6 +75,44 @@ void TestDefinitions::showingEveryWindowWarnsNothing()
         form->hide();
     }
     QVERIFY2(captured.isEmpty(), qPrintable(captured.join(u'\n')));
+}
+
+// The typed window properties reach the window system: an empty set of
+// border icons must leave a bare title bar, not the default buttons.
+void TestDefinitions::titleBarAsDefined_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<TForm::TPosition>("position");
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<bool>("minimize");
+    QTest::addColumn<bool>("fixedSize");
+    QTest::newRow("start window") << "Form1" << TForm::poScreenCenter << true << true << false;
+    QTest::newRow("board") << "Form2" << TForm::poScreenCenter << true << false << false;
+    QTest::newRow("countdown") << "Form3" << TForm::poScreenCenter << false << false << true;
+    QTest::newRow("about") << "Form4" << TForm::poMainFormCenter << true << false << false;
+}
+
+void TestDefinitions::titleBarAsDefined()
+{
+    QFETCH(QString, window);
+    QFETCH(TForm::TPosition, position);
+    QFETCH(bool, close);
+    QFETCH(bool, minimize);
+    QFETCH(bool, fixedSize);
+    TForm *form = nullptr;
+    for (TForm *candidate : Application->forms()) {
+        if (candidate->objectName() == window)
+            form = candidate;
+    }
+    QVERIFY(form);
+    QCOMPARE(form->Position(), position);
+    const Qt::WindowFlags flags = form->windowFlags();
+    QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), close);
+    QCOMPARE(flags.testFlag(Qt::WindowSystemMenuHint), close);
+    QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minimize);
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form->BorderStyle() == TForm::bsSingle, fixedSize);
+    QCOMPARE(form->minimumSize() == form->maximumSize(), fixedSize);
 }
 
 void TestDefinitions::catcherSeesMisspeltHandler()

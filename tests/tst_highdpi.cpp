@@ -15,11 +15,13 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 qreal scaleFactor()
 {
-    return qEnvironmentVariable("QT_SCALE_FACTOR", u"1"_qs).toDouble();
+    return qEnvironmentVariable("QT_SCALE_FACTOR", u"1"_s).toDouble();
 }
 
 // One control as its window definition gives it.
@@ -304,7 +306,7 @@ void TestHighDpi::controlRectangles()
         const QSize painted = control->grab().size();
         QVERIFY2(std::abs(painted.width() - rect.width() * scaleFactor()) <= 1
                      && std::abs(painted.height() - rect.height() * scaleFactor()) <= 1,
-                 qPrintable(u"painted %1 x %2"_qs.arg(painted.width()).arg(painted.height())));
+                 qPrintable(u"painted %1 x %2"_s.arg(painted.width()).arg(painted.height())));
     }
 }
 
@@ -346,13 +348,13 @@ void TestHighDpi::textsScale()
     const int reference = referenceInkHeight(label->font(), label->text(), ink, background);
     QVERIFY(reference > 0);
     QVERIFY2(std::abs(drawn - reference * scaleFactor()) <= 1.5 + reference * scaleFactor() * 0.04,
-             qPrintable(u"text %1 device pixels tall, %2 at one to one"_qs.arg(drawn).arg(reference)));
+             qPrintable(u"text %1 device pixels tall, %2 at one to one"_s.arg(drawn).arg(reference)));
 }
 
 void TestHighDpi::iconsStaySharp()
 {
     const qreal factor = scaleFactor();
-    QList<std::pair<QString, QIcon>> icons{{u"application"_qs, QApplication::windowIcon()}};
+    QList<std::pair<QString, QIcon>> icons{{u"application"_s, QApplication::windowIcon()}};
     for (TForm *form : Application->forms()) {
         if (form->testAttribute(Qt::WA_SetWindowIcon))
             icons.append({form->objectName(), form->windowIcon()});
@@ -363,7 +365,7 @@ void TestHighDpi::iconsStaySharp()
         const QPixmap scaled = icon.pixmap(QSize(32, 32), factor);
         QCOMPARE(scaled.size(), QSize(device(32), device(32)));
         const QStringList wrong = blendedPixels(source, scaled.toImage());
-        QVERIFY2(wrong.isEmpty(), qPrintable(owner + u": blended pixels at "_qs + wrong.mid(0, 8).join(u' ')));
+        QVERIFY2(wrong.isEmpty(), qPrintable(owner + u": blended pixels at "_s + wrong.mid(0, 8).join(u' ')));
     }
 }
 
@@ -379,12 +381,12 @@ void TestHighDpi::glyphsStaySharp()
             const QPixmap scaled = button->icon().pixmap(button->iconSize(), scaleFactor());
             QCOMPARE(scaled.size(), button->iconSize() * scaleFactor());
             const QStringList wrong = blendedPixels(glyph, scaled.toImage());
-            QVERIFY2(wrong.isEmpty(), qPrintable(button->objectName() + u": blended pixels at "_qs
+            QVERIFY2(wrong.isEmpty(), qPrintable(button->objectName() + u": blended pixels at "_s
                                                  + wrong.mid(0, 8).join(u' ')));
             const QImage painted = button->grab().toImage();
             QVERIFY2(!findExactly(scaled.toImage(), painted).isNull(),
                      qPrintable(form->objectName() + u'.' + button->objectName()
-                                + u": the glyph is not painted pixel for pixel"_qs));
+                                + u": the glyph is not painted pixel for pixel"_s));
         }
     }
     QVERIFY(buttons >= 2);  // Start and the About window's OK

@@ -10,6 +10,8 @@
 
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Brings the window set back to the idle phase: only the start window shown.
@@ -215,9 +217,9 @@ void TestStartWindow::arrowStepsWhenPressed_data()
     QTest::addColumn<QString>("arrow");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    QTest::newRow("up") << u"Больше"_qs << 10 << 11;
-    QTest::newRow("down") << u"Меньше"_qs << 10 << 9;
-    QTest::newRow("up from 59 wraps") << u"Больше"_qs << 59 << 1;
+    QTest::newRow("up") << u"Больше"_s << 10 << 11;
+    QTest::newRow("down") << u"Меньше"_s << 10 << 9;
+    QTest::newRow("up from 59 wraps") << u"Больше"_s << 59 << 1;
 }
 
 // A press of an arrow makes the step at once, after the changing

@@ -20,7 +20,7 @@ namespace {
 // game's windows are: properties first, then loaded().
 class ProbeForm : public TForm {
 public:
-    explicit ProbeForm(const QString &position)
+    explicit ProbeForm(TPosition position)
     {
         setObjectName("Probe");
         setCentralWidget(new QWidget(this));
@@ -73,20 +73,20 @@ private slots:
 
 void TestToolkit::placementAtFirstShowingOnly_data()
 {
-    QTest::addColumn<QString>("rule");
-    QTest::newRow("screen centre") << "poScreenCenter";
-    QTest::newRow("main window centre") << "poMainFormCenter";
+    QTest::addColumn<TForm::TPosition>("rule");
+    QTest::newRow("screen centre") << TForm::poScreenCenter;
+    QTest::newRow("main window centre") << TForm::poMainFormCenter;
 }
 
 void TestToolkit::placementAtFirstShowingOnly()
 {
-    QFETCH(QString, rule);
+    QFETCH(TForm::TPosition, rule);
     Form1->show();
     Form1->move(40, 30);
     ProbeForm form(rule);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QRect area = rule == u"poScreenCenter" ? form.screen()->geometry() : Form1->frameGeometry();
+    const QRect area = rule == TForm::poScreenCenter ? form.screen()->geometry() : Form1->frameGeometry();
     // Centred to the pixel; odd differences of size round either way.
     QVERIFY2((form.frameGeometry().center() - area.center()).manhattanLength() <= 1,
              qPrintable(QString("%1,%2").arg(form.frameGeometry().center().x()).arg(form.frameGeometry().center().y())));
@@ -105,7 +105,7 @@ void TestToolkit::placementAtFirstShowingOnly()
 
 void TestToolkit::outerSizeIncludesFrame()
 {
-    ProbeForm form("poDesigned");
+    ProbeForm form(TForm::poDesigned);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.frameGeometry().size(), QSize(300, 200));
@@ -117,8 +117,8 @@ void TestToolkit::outerSizeIncludesFrame()
 
 void TestToolkit::activationComesOnlyFromAnotherForm()
 {
-    ProbeForm first("poDesigned");
-    ProbeForm second("poDesigned");
+    ProbeForm first(TForm::poDesigned);
+    ProbeForm second(TForm::poDesigned);
     QSignalSpy firstActivated(&first, &TForm::activated);
     QSignalSpy secondActivated(&second, &TForm::activated);
 
@@ -141,7 +141,7 @@ void TestToolkit::activationComesOnlyFromAnotherForm()
 
 void TestToolkit::focusRefusedToHiddenOrDisabledWindow()
 {
-    ProbeForm form("poDesigned");
+    ProbeForm form(TForm::poDesigned);
     QVERIFY_THROWS_EXCEPTION(EInvalidOperation, form.focusWindow());
     form.show();
     form.setEnabled(false);
@@ -153,7 +153,7 @@ void TestToolkit::focusRefusedToHiddenOrDisabledWindow()
 
 void TestToolkit::errorInHandlerIsShownAndLoopGoesOn()
 {
-    ProbeForm form("poDesigned");
+    ProbeForm form(TForm::poDesigned);
     form.show();
     int handled = 0;
     connect(form.button, &QPushButton::clicked, &form, [&] {
@@ -172,7 +172,7 @@ void TestToolkit::errorInHandlerIsShownAndLoopGoesOn()
 
 void TestToolkit::timerKeepsRunningWhileHidden()
 {
-    ProbeForm form("poDesigned");
+    ProbeForm form(TForm::poDesigned);
     auto *timer = new TTimer(&form);
     timer->setInterval(10);
     QSignalSpy ticks(timer, &TTimer::timer);
@@ -259,7 +259,7 @@ void TestToolkit::labelFitPutOffUntilShownEndsTheSame()
 void TestToolkit::disabledGlyphIsGrey()
 {
     TBitBtn button;
-    button.setKind("bkIgnore");
+    button.setKind(TBitBtn::bkIgnore);
     const QImage normal = button.icon().pixmap(18, 18, QIcon::Normal).toImage();
     const QImage greyed = button.icon().pixmap(18, 18, QIcon::Disabled).toImage();
     QVERIFY(!normal.isNull());

@@ -33,13 +33,13 @@ TBitBtn::TBitBtn(QWidget *parent)
     setIconSize(QSize(18, 18));
 }
 
-void TBitBtn::setKind(const QString &kind)
+void TBitBtn::setKind(TBitBtnKind kind)
 {
     m_kind = kind;
     QString glyphPath;
-    if (kind == u"bkIgnore") {
+    if (kind == bkIgnore) {
         glyphPath = QStringLiteral(":/glyph_ignore.xpm");
-    } else if (kind == u"bkOK") {
+    } else if (kind == bkOK) {
         glyphPath = QStringLiteral(":/glyph_ok.xpm");
         if (text().isEmpty())
             setText(QStringLiteral("OK"));

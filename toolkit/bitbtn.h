@@ -3,19 +3,26 @@
 #include <QPushButton>
 
 // A push button with a glyph left of its caption. The kind picks the glyph:
-// "bkIgnore" a green walking figure, "bkOK" a check mark (and the button
-// becomes the window's default button with the caption "OK"). A disabled
-// button shows a greyed twin of its glyph.
+// bkIgnore a green walking figure, bkOK a check mark (and the button becomes
+// the window's default button with the caption "OK"), bkCustom none. A
+// disabled button shows a greyed twin of its glyph.
 class TBitBtn : public QPushButton {
     Q_OBJECT
-    Q_PROPERTY(QString Kind READ Kind WRITE setKind)
+    Q_PROPERTY(TBitBtnKind Kind READ Kind WRITE setKind)
 
 public:
+    enum TBitBtnKind {
+        bkCustom,
+        bkOK,
+        bkIgnore,
+    };
+    Q_ENUM(TBitBtnKind)
+
     explicit TBitBtn(QWidget *parent = nullptr);
 
-    QString Kind() const { return m_kind; }
-    void setKind(const QString &kind);
+    TBitBtnKind Kind() const { return m_kind; }
+    void setKind(TBitBtnKind kind);
 
 private:
-    QString m_kind = QStringLiteral("bkCustom");
+    TBitBtnKind m_kind = bkCustom;
 };

@@ -125,19 +125,19 @@ int TForm::menuHeight() const
     return menu && !menu->isHidden() ? menu->sizeHint().height() : 0;
 }
 
-void TForm::setPosition(const QString &rule)
+void TForm::setPosition(TPosition rule)
 {
     m_position = rule;
     applyWindowFlags();
 }
 
-void TForm::setBorderIcons(const QString &icons)
+void TForm::setBorderIcons(TBorderIcons icons)
 {
     m_borderIcons = icons;
     applyWindowFlags();
 }
 
-void TForm::setBorderStyle(const QString &style)
+void TForm::setBorderStyle(TFormBorderStyle style)
 {
     m_borderStyle = style;
     applyWindowFlags();
@@ -162,17 +162,16 @@ QSize TForm::chromeSize() const
 
 void TForm::applyWindowFlags()
 {
-    const QStringList icons = m_borderIcons.split(u' ', Qt::SkipEmptyParts);
     // A window centred over the main window is its dialog: window managers
     // keep it above the main window, and tiling ones let it float (with the
     // transient parent set at its first showing).
-    const Qt::WindowType type = m_position == u"poMainFormCenter" ? Qt::Dialog : Qt::Window;
+    const Qt::WindowType type = m_position == poMainFormCenter ? Qt::Dialog : Qt::Window;
     Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (icons.contains(u"biSystemMenu"_qs)) {
+    if (m_borderIcons.testFlag(biSystemMenu)) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (icons.contains(u"biMinimize"_qs))
+        if (m_borderIcons.testFlag(biMinimize))
             flags |= Qt::WindowMinimizeButtonHint;
-        if (icons.contains(u"biMaximize"_qs) && m_borderStyle != u"bsSingle")
+        if (m_borderIcons.testFlag(biMaximize) && m_borderStyle != bsSingle)
             flags |= Qt::WindowMaximizeButtonHint;
     }
     if (flags != windowFlags())
@@ -216,7 +215,7 @@ void TForm::applyOuterSize()
     inner = inner.expandedTo(QSize(controls.width(), controls.height() + menuHeight()));
 
     m_applyingSize = true;
-    if (m_borderStyle == u"bsSingle") {
+    if (m_borderStyle == bsSingle) {
         setFixedSize(inner);
     } else {
         setMinimumSize(0, 0);
@@ -269,11 +268,11 @@ void TForm::placeByRule()
 {
     const QSize outer(Width(), Height());
     QRect area;
-    if (m_position == u"poScreenCenter") {
+    if (m_position == poScreenCenter) {
         const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         if (screen)
             area = screen->geometry();
-    } else if (m_position == u"poMainFormCenter") {
+    } else if (m_position == poMainFormCenter) {
         const TForm *main = TApplication::mainForm();
         if (main && main != this)
             area = main->frameGeometry();
@@ -289,7 +288,7 @@ void TForm::placeByRule()
 void TForm::attachToMainForm()
 {
     TForm *main = TApplication::mainForm();
-    if (m_position != u"poMainFormCenter" || !main || main == this)
+    if (m_position != poMainFormCenter || !main || main == this)
         return;
     main->winId();
     winId();

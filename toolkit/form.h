@@ -32,11 +32,37 @@ class TForm : public QMainWindow {
     Q_PROPERTY(int Height READ Height WRITE setHeight)
     Q_PROPERTY(int ClientWidth READ ClientWidth WRITE setClientWidth)
     Q_PROPERTY(int ClientHeight READ ClientHeight WRITE setClientHeight)
-    Q_PROPERTY(QString Position READ Position WRITE setPosition)
-    Q_PROPERTY(QString BorderIcons READ BorderIcons WRITE setBorderIcons)
-    Q_PROPERTY(QString BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(TPosition Position READ Position WRITE setPosition)
+    Q_PROPERTY(TBorderIcons BorderIcons READ BorderIcons WRITE setBorderIcons)
+    Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
 
 public:
+    // Where the window is placed the first time it is shown.
+    enum TPosition {
+        poDesigned,        // where the definition put it
+        poScreenCenter,    // centred on its screen
+        poMainFormCenter,  // centred over the main window, as its dialog
+    };
+    Q_ENUM(TPosition)
+
+    // The buttons in the title bar. The minimize and maximize buttons come
+    // only with the system menu; biNone names the empty set.
+    enum TBorderIcon {
+        biNone = 0x0,
+        biSystemMenu = 0x1,
+        biMinimize = 0x2,
+        biMaximize = 0x4,
+    };
+    Q_DECLARE_FLAGS(TBorderIcons, TBorderIcon)
+    Q_FLAG(TBorderIcons)
+
+    // Whether the player can resize the window.
+    enum TFormBorderStyle {
+        bsSizeable,  // resizable, with a maximize button if asked for
+        bsSingle,    // fixed size, no maximize button
+    };
+    Q_ENUM(TFormBorderStyle)
+
     explicit TForm(QWidget *parent = nullptr);
     ~TForm() override;
 
@@ -51,15 +77,12 @@ public:
     int ClientHeight() const;
     void setClientHeight(int height);
 
-    // "poDesigned", "poScreenCenter" or "poMainFormCenter".
-    QString Position() const { return m_position; }
-    void setPosition(const QString &rule);
-    // Space-separated set of "biSystemMenu", "biMinimize", "biMaximize".
-    QString BorderIcons() const { return m_borderIcons; }
-    void setBorderIcons(const QString &icons);
-    // "bsSizeable" (the default) or "bsSingle" (fixed size).
-    QString BorderStyle() const { return m_borderStyle; }
-    void setBorderStyle(const QString &style);
+    TPosition Position() const { return m_position; }
+    void setPosition(TPosition rule);
+    TBorderIcons BorderIcons() const { return m_borderIcons; }
+    void setBorderIcons(TBorderIcons icons);
+    TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(TFormBorderStyle style);
 
     // Showing places the window by its rule the first time, then makes it the
     // active window.
@@ -119,9 +142,9 @@ private:
     QSize controlsExtent() const;  // the bounding box of the client area's controls
     int menuHeight() const;
 
-    QString m_position = QStringLiteral("poDesigned");
-    QString m_borderIcons = QStringLiteral("biSystemMenu biMinimize biMaximize");
-    QString m_borderStyle = QStringLiteral("bsSizeable");
+    TPosition m_position = poDesigned;
+    TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
+    TFormBorderStyle m_borderStyle = bsSizeable;
     // The size asked for, per dimension either as outer size (frame included)
     // or as client size; a part that is not set (-1) keeps the current size.
     // A client size stays the client size whatever frame the window system
@@ -136,3 +159,5 @@ private:
     bool m_settling = false;   // being mapped: sizes reported now are not the player's
     QSize m_appliedSize;       // the window's own size as last fitted, or as the player left it
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)

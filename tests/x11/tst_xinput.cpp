@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Runs xdotool while this program's event loop keeps handling what it sends.
@@ -126,8 +128,8 @@ void TestXInput::fastClicksAllCount_data()
     QTest::addColumn<QString>("delay");
     // xdotool releases each press 12 microseconds after it; between clicks
     // it waits --delay milliseconds.
-    QTest::newRow("back to back") << u"0"_qs;
-    QTest::newRow("1 ms apart") << u"1"_qs;
+    QTest::newRow("back to back") << u"0"_s;
+    QTest::newRow("1 ms apart") << u"1"_s;
 }
 
 // Every click on a board button counts, however fast the clicks come: here
@@ -172,7 +174,7 @@ void TestXInput::heldArrowSteps()
 {
     showOnScreen(Form1);
     Form1->Up2->setPosition(10);
-    QToolButton *up = arrowOf(Form1->Up2, u"Больше"_qs);
+    QToolButton *up = arrowOf(Form1->Up2, u"Больше"_s);
     QVERIFY(up);
     int changing = 0;
     connect(Form1->Up2, &TUpDown::changing, this, [&](bool &) { ++changing; });
