@@ -36,7 +36,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The tests build the benchmarks too, so that they keep compiling.
+bench=OFF; [ "$mode" = test ] && bench=ON
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBALO_BENCH=$bench
 cmake --build "$build" -j "$jobs"
 
 case "$mode" in
@@ -51,7 +53,8 @@ test)
     lintian --fail-on error,warning "$build"/zumbalo_*.deb
     # The whole suite once more, built with the address and undefined-behaviour
     # sanitizers; leaks inside Qt's own libraries are listed in tests/lsan.supp.
-    cmake -S . -B "$build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZUMBALO_SANITIZE=ON
+    cmake -S . -B "$build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZUMBALO_SANITIZE=ON \
+        -DZUMBALO_BENCH=ON
     cmake --build "$build-sanitize" -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

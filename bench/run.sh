@@ -12,9 +12,9 @@ build=${BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 if [ -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" >/dev/null
+    cmake -S . -B "$build" -DZUMBALO_BENCH=ON >/dev/null
 else
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBALO_BENCH=ON >/dev/null
 fi
 cmake --build "$build" -j "$jobs" --target zumbalo bench_click_latency bench_game_timing bench_qt_floor \
     bench_startup_clock >/dev/null
