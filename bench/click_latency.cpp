@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // Click handling on the real game board: from a mouse press delivered to the
 // target button to the new target painted. Each round sends a press and a
 // release to the button that shows "Click!" (the click handler counts the

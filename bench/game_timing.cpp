@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // Plays real games through the event loop, each started by the Start button,
 // and prints how closely the game keeps time:
 //   - when the board opens after Start, against 4 x 1056 = 4224 ms;

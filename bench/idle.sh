@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Zumbalo Developers
 # Wake-ups per second and CPU use of Zumbalo sitting idle at the start window
 # (its one-second display timer keeps running), in a virtual X server.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Zumbalo Developers
 # Runs every benchmark and prints its figures, with the machine they come
 # from. Nothing is asserted; the targets are printed beside the figures.
 #

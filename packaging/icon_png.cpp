@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // Writes the application icon for the desktop: the 32 x 32 pixel-art icon as
 // PNG files at its own size and enlarged pixel by pixel, so that menus and
 // software centres that want a bigger icon get a sharp one.

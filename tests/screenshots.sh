@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Zumbalo Developers
 # Takes the screenshots of the README and the AppStream metainfo: the start
 # window and the game board, framed by a window manager, in a virtual X server.
 #

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // The About window: its text, the two ways back to the start window, where it
 // comes back, and the start window taking no input while it is open.
 

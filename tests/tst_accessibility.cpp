@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // What a screen reader gets from the windows: every control the player can
 // focus or press has a name, the board's target is told apart by its name,
 // and the picture and the spinners can be worked through their actions.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // The game board: its grid, the 48 click handlers, the target and its draw,
 // and the remaining-time display in the menu bar.
 

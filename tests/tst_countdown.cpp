@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // The countdown between Start and the board: its steps, the game length it
 // fixes at "GO! ", and the board it opens.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // Every window builds from its definition without a single warning: a handler
 // name that matches no slot, a failed connection or an unknown property would
 // otherwise only show up as a line on the console.

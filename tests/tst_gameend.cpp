@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // The end of a game: the results when the time runs out, the abort by the
 // stop picture or by closing the board, and games played one after another.
 

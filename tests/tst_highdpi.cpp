@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // The windows on a high-density screen. Run once per scale factor, with
 // QT_SCALE_FACTOR set by ctest: every control stands where its definition
 // puts it, in the definition's 96-dpi pixels, and is painted in device pixels

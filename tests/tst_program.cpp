@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // How the program ends, tried on real processes: this test starts itself
 // again as a child that builds the real window set, runs the event loop, and
 // does one thing to it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // The start window: its layout, the two game-length spinners and what Start
 // and the About menu item do to the window set.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // The window toolkit's own rules, on small windows made for the test: where a
 // window is placed and when, activation, focus, errors escaping a handler,
 // timers and labels.

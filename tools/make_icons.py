@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Zumbalo Developers
 """Writes Zumbalo's pixel-art pictures as XPM files.
 
     python3 tools/make_icons.py            # writes into resources/

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Zumbalo Developers
 """Plays Zumbalo as a player would, in a virtual X server of its own.
 
     play.py PROGRAM REFERENCE SCENARIO

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // The start window as the program builds it, showing five given texts: the
 // four lines of the results area, top to bottom, and the group box caption.
 // The end-to-end test puts the report it expects here and compares this

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 // Draws the "stop" picture shown when a round is halted: the word СТОП! in
 // chunky felt-pen letters on a pale-blue card, underlined in red, with a pair
 // of eyes peeking out of the О and a heart for the dot of the exclamation mark.
