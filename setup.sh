@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Zumbalo Developers
 # Sets up a fresh Debian 12 machine and builds Zumbalo.
 #   bash setup.sh play   install what is missing, build, start the game
 #   bash setup.sh test   install what is missing, build, run every test
@@ -21,8 +23,9 @@ if [ "$mode" = test ]; then
                dbus wmctrl)
     # The start-up bench's own X client.
     packages+=(pkg-config libxcb1-dev)
-    # The desktop entry and metainfo validators, and what builds and checks the .deb.
-    packages+=(desktop-file-utils appstream dpkg-dev file lintian)
+    # The desktop entry and metainfo validators, what builds and checks the .deb,
+    # and the check of every file's licence lines.
+    packages+=(desktop-file-utils appstream dpkg-dev file lintian reuse)
 fi
 
 missing=()

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 # Installation and the Debian package.
 #
 #   cmake --install BUILD [--prefix DIR]   the program, its desktop entry,
@@ -89,6 +92,15 @@ if(BUILD_TESTING)
         add_test(NAME ${_check}_valid COMMAND ${_command})
         set_tests_properties(${_check}_valid PROPERTIES SKIP_RETURN_CODE 77)
     endforeach()
+    # Every file of the source carries its licence and copyright lines, in
+    # the file or in a .license file beside it (package reuse).
+    find_program(ZUMBALO_REUSE reuse)
+    if(ZUMBALO_REUSE)
+        add_test(NAME licence_lines COMMAND ${ZUMBALO_REUSE} --root ${PROJECT_SOURCE_DIR} lint)
+    else()
+        add_test(NAME licence_lines COMMAND sh -c "echo 'reuse not installed'; exit 77")
+    endif()
+    set_tests_properties(licence_lines PROPERTIES SKIP_RETURN_CODE 77)
     # desktop-file-validate reports problems but exits 0 on some of them.
     if(ZUMBALO_DESKTOP_FILE_VALIDATE)
         set_tests_properties(desktop_entry_valid PROPERTIES FAIL_REGULAR_EXPRESSION "error:|warning:")
