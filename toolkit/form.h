@@ -29,6 +29,12 @@ public:
 // included), as on a 96-dpi screen; the placement rule is applied the first
 // time the window is shown only, so a window comes back where it last stood.
 // Definitions set "Color" and "Font" as plain properties; loaded() applies them.
+//
+// Two names for a size, two meanings: Width() and Height() (capitalised, the
+// definitions' names) are the outer size, frame and title bar included, while
+// Qt's width() and height() are the window's own area below the title bar,
+// menu bar included. ClientWidth() is width(); ClientHeight() is height()
+// less the menu bar. Handlers use the capitalised names; Qt's are for layout.
 class TForm : public QMainWindow {
     Q_OBJECT
     Q_PROPERTY(int Width READ Width WRITE setWidth)

@@ -8,6 +8,10 @@
 // A one-line text label. With AutoSize on (the default) it grows or shrinks to
 // the width of its caption, keeping its top left corner. The caption is plain
 // text: "<Начать>" is shown as written, never read as markup.
+//
+// Caption is the definitions' name for Qt's text(): reading either gives the
+// same string. Set it through setCaption(), which also refits the label;
+// Qt's setText() changes the text and leaves the size as it was.
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
