@@ -107,7 +107,7 @@ public:
 
 } // namespace
 
-class TestXInput : public QObject {
+class TestXInput : public WindowSetTest {
     Q_OBJECT
 
 private slots:
@@ -115,11 +115,19 @@ private slots:
     void fastClicksAllCount_data();
     void fastClicksAllCount();
     void heldArrowSteps();
+
+private:
+    void prepare() override;
 };
 
 void TestXInput::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+}
+
+void TestXInput::prepare()
+{
+    // The board's display timer has nothing to do with the clicks.
     Form2->Timer2->setEnabled(false);
 }
 
@@ -165,7 +173,6 @@ void TestXInput::fastClicksAllCount()
           Form2->Clicks);
     QCOMPARE(Form2->Clicks, clicks);
     QCOMPARE(Form2->Hits, 0);
-    Form2->hide();
 }
 
 // Holding an arrow: one step on the press, none more before the repeat delay,
@@ -205,7 +212,6 @@ void TestXInput::heldArrowSteps()
     QTest::qWait(3 * TUpDown::repeatIntervalMs() + 100);
     QCOMPARE(Form1->Up2->Position(), position);
     QCOMPARE(changing, position - 10);
-    Form1->Up2->setPosition(10);
 }
 
 ZUMBALO_TEST_MAIN(TestXInput)
