@@ -24,8 +24,9 @@
 // one left behind. A test object that needs more before each function does it
 // in prepare(); it must not declare an init() of its own.
 //
-// The windows do not exist while a _data() function runs: its rows name
-// windows and controls, which the test function looks up.
+// A _data() function runs before init(), on the windows of the test before
+// or on none: its rows name windows and controls, and the test function looks
+// them up.
 class WindowSetTest : public QObject {
     Q_OBJECT
 
@@ -135,6 +136,28 @@ inline void requestClose(QWidget *window)
     window->windowHandle()->close();
     QCoreApplication::processEvents();
 }
+
+// Counts the events of one type that an object receives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *target, QEvent::Type type)
+        : m_type(type)
+    {
+        target->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
 
 // The arrow of a spinner that a screen reader reads by the given name
 // ("Больше" or "Меньше"), or null.

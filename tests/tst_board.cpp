@@ -58,27 +58,6 @@ QPoint centreInWindow(QWidget *w)
     return w->mapTo(w->window(), w->rect().center());
 }
 
-class EventCounter : public QObject {
-public:
-    EventCounter(QObject *target, QEvent::Type type)
-        : m_type(type)
-    {
-        target->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            ++count;
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-};
-
 } // namespace
 
 class TestBoard : public WindowSetTest {

@@ -57,22 +57,6 @@ void showOnScreen(QWidget *window)
     }
 }
 
-// Counts the mouse events one widget receives, by type.
-class MouseEvents : public QObject {
-public:
-    explicit MouseEvents(QWidget *widget) { widget->installEventFilter(this); }
-    int presses = 0, doubleClicks = 0, releases = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        presses += event->type() == QEvent::MouseButtonPress;
-        doubleClicks += event->type() == QEvent::MouseButtonDblClick;
-        releases += event->type() == QEvent::MouseButtonRelease;
-        return false;
-    }
-};
-
 // Counts the button presses the X server delivers to this program, before Qt
 // makes anything of them, by input device. Qt reads the X input extension
 // (XI2); each press comes once from the master pointer, which Qt turns into
@@ -163,13 +147,15 @@ void TestXInput::fastClicksAllCount()
     QVERIFY(button->text().isEmpty());
     QVERIFY(xdotool(moveTo(button)));
     QTest::qWait(50);
-    MouseEvents events(button);
+    EventCounter presses(button, QEvent::MouseButtonPress);
+    EventCounter doubleClicks(button, QEvent::MouseButtonDblClick);
+    EventCounter releases(button, QEvent::MouseButtonRelease);
     ServerPresses server;
     QVERIFY(xdotool({"click", "--repeat", QString::number(clicks), "--delay", delay, "1"}));
     QTest::qWait(300);
     qInfo("%d clicks: XI2 presses from the X server by %s; %d presses, %d double clicks and %d "
           "releases reached the button; %d counted",
-          clicks, qPrintable(server.text()), events.presses, events.doubleClicks, events.releases,
+          clicks, qPrintable(server.text()), presses.count, doubleClicks.count, releases.count,
           Form2->Clicks);
     QCOMPARE(Form2->Clicks, clicks);
     QCOMPARE(Form2->Hits, 0);
