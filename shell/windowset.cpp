@@ -16,3 +16,12 @@ void createWindows(TApplication &application)
     application.CreateForm(Form3);
     application.CreateForm(Form4);
 }
+
+void destroyWindows(TApplication &application)
+{
+    application.destroyForms();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+}

@@ -9,3 +9,7 @@ class TApplication;
 // (which becomes the main window), the board, the countdown and the About
 // window. Their global references Form1 to Form4 are set as they are made.
 void createWindows(TApplication &application);
+
+// Destroys the four windows, if any, and sets Form1 to Form4 back to null, so
+// that createWindows() can build a new set (tests start each case on one).
+void destroyWindows(TApplication &application);

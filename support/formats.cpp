@@ -93,6 +93,11 @@ QChar decimalSeparator()
     return QChar(c);
 }
 
+void forgetDecimalSeparator()
+{
+    cachedSeparator.store(0);
+}
+
 void installDecimalSeparatorWatcher(QCoreApplication *app)
 {
     // One watcher per application; it dies with the application.

@@ -19,6 +19,11 @@ QChar decimalSeparator();
 // LC_NUMERIC and LANG names the locale. "C", "POSIX" or nothing at all give ".".
 void readDecimalSeparator();
 
+// Forgets the cached separator, as if it had never been read: the next
+// decimalSeparator() reads the environment. For tests of that first read; the
+// game itself never calls it.
+void forgetDecimalSeparator();
+
 // Installs an event filter on the application that re-reads the separator
 // whenever a QEvent::LocaleChange is delivered to any object. Installing twice
 // is harmless.

@@ -3,9 +3,14 @@
 
 #pragma once
 
-// What the window tests share: a main() that builds the real window set, as
-// the program does, before the test object runs.
+// What the window tests share: a test object that starts every test function
+// on a window set built afresh, as the program builds it, a main() for it,
+// and the steps and checks several tests take.
 
+#include "about/Unit4.h"
+#include "game/Unit2.h"
+#include "game/Unit3.h"
+#include "shell/Unit1.h"
 #include "shell/windowset.h"
 #include "support/formats.h"
 #include "toolkit/application.h"
@@ -15,6 +20,33 @@
 #include <QtTest>
 
 #include <initializer_list>
+
+// The base of the window tests: before each test function (each row of a
+// data-driven one) the four windows are destroyed and created again, hidden,
+// with Form1 to Form4 pointing at the new ones. No test sees what another
+// one left behind. A test object that needs more before each function does it
+// in prepare(); it must not declare an init() of its own.
+//
+// A _data() function runs before init(), on the windows of the test before
+// or on none: its rows name windows and controls, and the test function looks
+// them up.
+class WindowSetTest : public QObject {
+    Q_OBJECT
+
+protected:
+    // Runs after the window set is built, before each test function.
+    virtual void prepare() {}
+
+private slots:
+    void init()
+    {
+        destroyWindows(*Application);
+        // What the old windows handed to deleteLater() goes with them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        createWindows(*Application);
+        prepare();
+    }
+};
 
 // Records, in order, the windows given being shown, hidden, enabled and
 // disabled ("show Form3", "hide Form1", ...), so that a test can check the
@@ -49,6 +81,87 @@ protected:
     }
 };
 
+// The caption that marks the board's target.
+inline const QString TargetCaption = QStringLiteral("Click!");
+
+// Numbers (1..48) of the board's buttons that show the target caption.
+inline QList<int> targets()
+{
+    QList<int> result;
+    for (int n = 1; n <= 48; ++n) {
+        if (Form2->Buttons()[n - 1]->text() == TargetCaption)
+            result << n;
+    }
+    return result;
+}
+
+// The window of the set with the given name ("Form1" ...), or null.
+inline TForm *formNamed(const QString &name)
+{
+    for (TForm *form : Application->forms()) {
+        if (form->objectName() == name)
+            return form;
+    }
+    return nullptr;
+}
+
+// The idle phase: the start window shown and enabled, the other windows
+// hidden, neither the countdown nor a game running.
+inline void backToIdle()
+{
+    Form4->hide();
+    Form3->hide();
+    Form3->Timer1->setEnabled(false);
+    Form2->Timer1->setEnabled(false);
+    Form2->hide();
+    Form1->setEnabled(true);
+    Form1->show();
+    QCoreApplication::processEvents();
+}
+
+// Start pressed with the length set in the spinners, and the countdown's four
+// ticks given by hand: the board is open and the game timer runs.
+inline void openBoard(int minutes, int seconds)
+{
+    Form1->up1->setPosition(minutes);
+    Form1->Up2->setPosition(seconds);
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    for (int i = 0; i < 4; ++i)
+        emit Form3->Timer1->timer();
+}
+
+// A close request as the window system delivers it (WM_DELETE_WINDOW on X),
+// whether the window is shown or not: the window system may hand on a request
+// the player made a moment earlier, or another client may send one.
+inline void requestClose(QWidget *window)
+{
+    window->winId();  // the native window the request is addressed to
+    window->windowHandle()->close();
+    QCoreApplication::processEvents();
+}
+
+// Counts the events of one type that an object receives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject *target, QEvent::Type type)
+        : m_type(type)
+    {
+        target->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
 // The arrow of a spinner that a screen reader reads by the given name
 // ("Больше" or "Меньше"), or null.
 inline QToolButton *arrowOf(TUpDown *updown, const QString &name)
@@ -60,14 +173,27 @@ inline QToolButton *arrowOf(TUpDown *updown, const QString &name)
     return nullptr;
 }
 
+// Fails at once when a test object hides the window set's init() behind its
+// own, which would leave its functions on the windows of the one before.
+inline void requireWindowSetInit(const QObject &test)
+{
+    const QMetaObject *meta = test.metaObject();
+    const int init = meta->indexOfMethod("init()");
+    if (init < 0 || meta->method(init).enclosingMetaObject() != &WindowSetTest::staticMetaObject)
+        qFatal("%s: a window test prepares its windows in prepare(), not in an init() of its own",
+               meta->className());
+}
+
+// The application as the program sets it up, then the test object, which
+// builds the windows before each of its functions.
 #define ZUMBALO_TEST_MAIN(TestObject)                                                     \
     int main(int argc, char *argv[])                                                      \
     {                                                                                     \
         TApplication application(argc, argv);                                             \
         support::readDecimalSeparator();                                                  \
         support::installDecimalSeparatorWatcher(&application);                            \
-        createWindows(application);                                                       \
         TestObject test;                                                                  \
+        requireWindowSetInit(test);                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                        \
         return QTest::qExec(&test, argc, argv);                                           \
     }

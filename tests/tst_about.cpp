@@ -19,19 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The idle phase: the start window shown and enabled, the About window hidden.
-void backToIdle()
-{
-    Form4->hide();
-    Form3->hide();
-    Form3->Timer1->setEnabled(false);
-    Form2->Timer1->setEnabled(false);
-    Form2->hide();
-    Form1->setEnabled(true);
-    Form1->show();
-    QCoreApplication::processEvents();
-}
-
 // Opens the About window the way the player does, from the start window's menu.
 void openAbout()
 {
@@ -39,10 +26,10 @@ void openAbout()
     QCoreApplication::processEvents();
 }
 
-// Leaves the About window by one of the player's ways. An error escaping the
-// handlers would show up in a message box and wait there for the player; the
-// box is closed at once and the test fails with its text.
-void closeAboutBy(const QString &way)
+// An error escaping a handler shows up in a message box and waits there for
+// the player. Armed before a step, this closes such a box as soon as it
+// comes up, and keeps its text for the test to fail with.
+std::shared_ptr<QString> catchErrorBox()
 {
     auto error = std::make_shared<QString>();
     QTimer::singleShot(0, [error] {
@@ -51,6 +38,14 @@ void closeAboutBy(const QString &way)
             box->reject();
         }
     });
+    return error;
+}
+
+// Leaves the About window by one of the player's ways; the test fails with
+// the text of any error box on the way.
+void closeAboutBy(const QString &way)
+{
+    const auto error = catchErrorBox();
     if (way == u"OK") {
         QTest::mouseClick(Form4->BitBtn1, Qt::LeftButton);
     } else if (way == u"close box") {
@@ -90,14 +85,10 @@ QStringList shownText()
 
 } // namespace
 
-class TestAbout : public QObject {
+class TestAbout : public WindowSetTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanupTestCase();
-
-    // Runs first: it needs an About window that has never been shown.
     void firstOpeningCentredOverStartWindow();
     void memoHoldsTheDescription();
     void closingLeadsBackToStartWindow_data();
@@ -111,22 +102,16 @@ private slots:
     void focusComesBack();
     void disabledStartWindowKeepsItsLook();
     void closeRequestToHiddenAboutDuringAGame();
+
+private:
+    // Each test starts in the idle phase.
+    void prepare() override { backToIdle(); }
 };
-
-void TestAbout::init()
-{
-    backToIdle();
-}
-
-void TestAbout::cleanupTestCase()
-{
-    backToIdle();
-}
 
 void TestAbout::firstOpeningCentredOverStartWindow()
 {
-    if (Form4->windowHandle())
-        QSKIP("the About window has been shown before in this process");
+    // An About window that has never been shown.
+    QVERIFY(!Form4->windowHandle());
     openAbout();
     QVERIFY(Form4->isVisible());
     const QPoint aboutCentre = Form4->frameGeometry().center();
@@ -272,9 +257,6 @@ void TestAbout::resizingMovesNoControl()
     QCOMPARE(Form4->size(), size);
     for (qsizetype i = 0; i < controls.size(); ++i)
         QCOMPARE(controls[i].first->geometry(), before[i]);
-
-    Form4->setWidth(384);
-    Form4->setHeight(319);
 }
 
 void TestAbout::focusComesBack_data()
@@ -372,21 +354,12 @@ void TestAbout::closeRequestToHiddenAboutDuringAGame()
 {
     openAbout();
     closeAboutBy(u"OK"_s);
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-    for (int i = 0; i < 4; ++i)
-        emit Form3->Timer1->timer();
+    openBoard(0, 10);
     QVERIFY(Form2->isVisible());
     QVERIFY(!Form1->isVisible());
 
-    auto error = std::make_shared<QString>();
-    QTimer::singleShot(0, [error] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *error = box->text();
-            box->reject();
-        }
-    });
-    Form4->windowHandle()->close();
-    QCoreApplication::processEvents();
+    const auto error = catchErrorBox();
+    requestClose(Form4);
     QVERIFY2(error->isEmpty(), qPrintable(*error));
     QVERIFY(Form2->isVisible());
     QVERIFY(Form2->Timer1->Enabled());

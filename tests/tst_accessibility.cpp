@@ -93,7 +93,7 @@ QAccessibleInterface *accessible(QObject *object)
 
 } // namespace
 
-class TestAccessibility : public QObject {
+class TestAccessibility : public WindowSetTest {
     Q_OBJECT
 
 private slots:
@@ -127,30 +127,36 @@ void TestAccessibility::everyControlHasAName()
 
 void TestAccessibility::namesOfUnlabelledControls_data()
 {
-    QTest::addColumn<QObject *>("control");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
 
-    QTest::newRow("minutes edit") << static_cast<QObject *>(Form1->Edit1) << u"Минуты"_s
+    QTest::newRow("minutes edit") << u"Form1"_s << u"Edit1"_s << u"Минуты"_s
                                   << int(QAccessible::EditableText);
-    QTest::newRow("seconds edit") << static_cast<QObject *>(Form1->Edit2) << u"Секунды"_s
+    QTest::newRow("seconds edit") << u"Form1"_s << u"Edit2"_s << u"Секунды"_s
                                   << int(QAccessible::EditableText);
-    QTest::newRow("minutes spinner") << static_cast<QObject *>(Form1->up1) << u"Минуты"_s
+    QTest::newRow("minutes spinner") << u"Form1"_s << u"up1"_s << u"Минуты"_s
                                      << int(QAccessible::SpinBox);
-    QTest::newRow("seconds spinner") << static_cast<QObject *>(Form1->Up2) << u"Секунды"_s
+    QTest::newRow("seconds spinner") << u"Form1"_s << u"Up2"_s << u"Секунды"_s
                                      << int(QAccessible::SpinBox);
-    QTest::newRow("stop picture") << static_cast<QObject *>(Form2->Image1) << u"Стоп"_s
+    QTest::newRow("stop picture") << u"Form2"_s << u"Image1"_s << u"Стоп"_s
                                   << int(QAccessible::PushButton);
-    QTest::newRow("start button") << static_cast<QObject *>(Form1->BitBtn1) << u"Начать"_s
+    QTest::newRow("start button") << u"Form1"_s << u"BitBtn1"_s << u"Начать"_s
                                   << int(QAccessible::PushButton);
 }
 
 void TestAccessibility::namesOfUnlabelledControls()
 {
-    QFETCH(QObject *, control);
+    QFETCH(QString, window);
+    QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(int, role);
-    QAccessibleInterface *iface = accessible(control);
+    TForm *form = formNamed(window);
+    QVERIFY(form);
+    QWidget *widget = form->findChild<QWidget *>(control);
+    QVERIFY2(widget, qPrintable(control));
+    QAccessibleInterface *iface = accessible(widget);
     QVERIFY(iface);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(int(iface->role()), role);
@@ -168,7 +174,6 @@ void TestAccessibility::targetIsReadAsClick()
     // In a game the target is read by its caption, and a press through the
     // screen reader is a hit like a click; the button hit is read by its
     // number again, the new target as "Click!".
-    const auto savedDraw = Form2->DrawTarget;
     QList<int> draws{17, 5};
     Form2->DrawTarget = [&draws] { return draws.takeFirst(); };
     Form2->Hits = 0;
@@ -181,10 +186,6 @@ void TestAccessibility::targetIsReadAsClick()
     QCOMPARE(Form2->Hits, 1);
     QCOMPARE(hit->text(QAccessible::Name), u"Кнопка 17"_s);
     QCOMPARE(accessible(Form2->Button5)->text(QAccessible::Name), u"Click!"_s);
-
-    Form2->DrawTarget = savedDraw;
-    for (TButton *button : Form2->Buttons())
-        button->setText(QString());
 }
 
 void TestAccessibility::stopPictureIsAButton()
@@ -230,9 +231,6 @@ void TestAccessibility::spinnerStepsByItsActions()
     for (int i = 0; i < seconds->childCount(); ++i)
         arrows << seconds->child(i)->text(QAccessible::Name);
     QCOMPARE(arrows, (QStringList{u"Больше"_s, u"Меньше"_s}));
-
-    Form1->Up2->setPosition(10);
-    Form1->up1->setPosition(0);
 }
 
 ZUMBALO_TEST_MAIN(TestAccessibility)

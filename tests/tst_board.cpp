@@ -13,12 +13,9 @@
 
 #include <QMouseEvent>
 
-#include <functional>
 #include <random>
 
 namespace {
-
-const QString Target = QStringLiteral("Click!");
 
 // The grid as the board shows it: the button number in each cell.
 constexpr int Grid[8][6] = {
@@ -47,17 +44,6 @@ QStringList captions()
     return result;
 }
 
-// Numbers (1..48) of the buttons that show the target caption.
-QList<int> targets()
-{
-    QList<int> result;
-    for (int n = 1; n <= 48; ++n) {
-        if (button(n)->text() == Target)
-            result << n;
-    }
-    return result;
-}
-
 // The board's draw replaced by a list of numbers, handed out in order.
 struct ScriptedDraw {
     QList<int> numbers;
@@ -75,37 +61,13 @@ QPoint centreInWindow(QWidget *w)
     return w->mapTo(w->window(), w->rect().center());
 }
 
-class EventCounter : public QObject {
-public:
-    EventCounter(QObject *target, QEvent::Type type)
-        : m_type(type)
-    {
-        target->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            ++count;
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-};
-
 } // namespace
 
-class TestBoard : public QObject {
+class TestBoard : public WindowSetTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
+    void asCreated();
     void gridLayout_data();
     void gridLayout();
     void stopPicture();
@@ -128,17 +90,26 @@ private slots:
     void menuItemDoesNothing();
 
 private:
+    void prepare() override;
+
     // Puts the board into a running game, its first target drawn by `draw`.
     void startGame(ScriptedDraw &draw, bool shown = true);
 
-    std::function<int()> m_realDraw;
+    bool m_displayTimerWasOn = false;
 };
 
-void TestBoard::initTestCase()
+void TestBoard::prepare()
 {
-    m_realDraw = Form2->DrawTarget;
+    // The display's ticks are given by hand here, so that no real tick falls
+    // between a step and its check. Whether it ran as created is checked by
+    // asCreated().
+    m_displayTimerWasOn = Form2->Timer2->Enabled();
+    Form2->Timer2->setEnabled(false);
+}
 
-    // As created: hidden, no caption anywhere, nothing counted yet.
+void TestBoard::asCreated()
+{
+    // Hidden, no caption anywhere, nothing counted yet.
     QVERIFY(!Form2->isVisible());
     QCOMPARE(captions(), QStringList(48, QString()));
     QCOMPARE(Form2->Target, 0);
@@ -146,32 +117,12 @@ void TestBoard::initTestCase()
     QCOMPARE(Form2->Clicks, 0);
     QVERIFY(!Form2->Timer1->Enabled());
     QCOMPARE(Form2->Timer1->Interval(), 1000);
-    QVERIFY(Form2->Timer2->Enabled());
+    QVERIFY(m_displayTimerWasOn);
     QCOMPARE(Form2->Timer2->Interval(), 1000);
     // The menu item's text as defined, trailing space included, until the
     // first tick of the display timer rewrites it.
-    if (Form2->SecondsLeft == 0)
-        QCOMPARE(Form2->N2->text(), QStringLiteral("Осталось играть: "));
-}
-
-void TestBoard::init()
-{
-    // The display's ticks are given by hand here, so that no real tick falls
-    // between a step and its check.
-    Form2->Timer2->setEnabled(false);
-    Form2->DrawTarget = m_realDraw;
-    Form2->Timer1->setEnabled(false);
-    Form2->hide();
-    for (TButton *b : Form2->Buttons())
-        b->setText(QString());
-    Form2->Hits = 0;
-    Form2->Clicks = 0;
-}
-
-void TestBoard::cleanup()
-{
-    init();
-    Form2->Timer2->setEnabled(true);
+    QCOMPARE(Form2->SecondsLeft, 0.0);
+    QCOMPARE(Form2->N2->text(), QStringLiteral("Осталось играть: "));
 }
 
 void TestBoard::startGame(ScriptedDraw &draw, bool shown)
@@ -348,7 +299,7 @@ void TestBoard::everyButtonDrawnAboutEquallyOften()
     std::array<int, 48> counts{};
     for (int i = 0; i < Draws; ++i) {
         TButton *b = button(drawn);
-        if (b->text() != Target)
+        if (b->text() != TargetCaption)
             QFAIL(qPrintable(QStringLiteral("draw %1 gave %2, but that button has no target")
                                  .arg(i).arg(drawn)));
         ++counts[drawn - 1];

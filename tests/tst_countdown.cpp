@@ -12,14 +12,9 @@
 
 namespace {
 
-const QString Target = QStringLiteral("Click!");
-
 int targetCount()
 {
-    int count = 0;
-    for (TButton *b : Form2->Buttons())
-        count += b->text() == Target;
-    return count;
+    return int(targets().size());
 }
 
 // One tick of the countdown timer, through its binding.
@@ -49,14 +44,11 @@ protected:
 
 } // namespace
 
-class TestCountdown : public QObject {
+class TestCountdown : public WindowSetTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
+    void asCreated();
     void stepsOfOneCountdown();
     void secondCountdownStartsAfresh();
     void gameLength_data();
@@ -67,9 +59,12 @@ private slots:
     void closedCountdownWindowRunsOn();
     void realCountdownOpensTheBoard();
     void underscoresShowInLime();
+
+private:
+    void prepare() override;
 };
 
-void TestCountdown::initTestCase()
+void TestCountdown::asCreated()
 {
     // As created: state 0 showing " 3 ", no underscores, timer off.
     QCOMPARE(Form3->Label1->Tag, 0);
@@ -124,25 +119,11 @@ void TestCountdown::underscoresShowInLime()
     QVERIFY(bestLime >= 9 * 3);
 }
 
-void TestCountdown::init()
+void TestCountdown::prepare()
 {
     // Idle: the start window shown with a 0:10 game set, everything else hidden.
     Form1->up1->setPosition(0);
     Form1->Up2->setPosition(10);
-    Form1->show();
-}
-
-void TestCountdown::cleanup()
-{
-    Form3->Timer1->setEnabled(false);
-    Form2->Timer1->setEnabled(false);
-    Form3->hide();
-    Form2->hide();
-    for (TButton *b : Form2->Buttons())
-        b->setText(QString());
-    Form3->Label1->Tag = 0;
-    Form3->Label1->setCaption(QStringLiteral(" 3 "));
-    Form3->Label2->setCaption(QString());
     Form1->show();
 }
 
@@ -289,7 +270,7 @@ void TestCountdown::countersResetAfterEarlierGame()
         tick();
     for (int click = 0; click < 6; ++click) {
         for (TButton *b : Form2->Buttons()) {
-            if (b->text() == Target) {
+            if (b->text() == TargetCaption) {
                 b->click();
                 break;
             }
@@ -322,7 +303,7 @@ void TestCountdown::countersResetAfterEarlierGame()
     QCOMPARE(Form2->Clicks, 0);
     QCOMPARE(targetCount(), 1);
     QVERIFY(!Form2->isVisible());
-    QCOMPARE(Form2->Buttons()[Form2->Target - 1]->text(), Target);
+    QCOMPARE(Form2->Buttons()[Form2->Target - 1]->text(), TargetCaption);
 }
 
 // The countdown window has no close handler: if the system closes it, it is
@@ -360,7 +341,6 @@ void TestCountdown::realCountdownOpensTheBoard()
     QTRY_COMPARE(Form2->SecondsLeft, 7.0);  // once the board has become active
     QCOMPARE(Form2->N2->text(), QStringLiteral("Осталось играть: 7 c."));
     Form2->Image1Click();
-    Form2->Timer2->setEnabled(true);
 }
 
 ZUMBALO_TEST_MAIN(TestCountdown)

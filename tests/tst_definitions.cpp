@@ -5,11 +5,9 @@
 // name that matches no slot, a failed connection or an unknown property would
 // otherwise only show up as a line on the console.
 
-#include "shell/windowset.h"
-#include "toolkit/application.h"
-#include "toolkit/controls.h"
+#include "testing.h"
 
-#include <QtTest>
+#include "toolkit/controls.h"
 
 namespace {
 
@@ -45,7 +43,7 @@ public:
 
 } // namespace
 
-class TestDefinitions : public QObject {
+class TestDefinitions : public WindowSetTest {
     Q_OBJECT
 
 private slots:
@@ -102,11 +100,7 @@ void TestDefinitions::titleBarAsDefined()
     QFETCH(bool, close);
     QFETCH(bool, minimize);
     QFETCH(bool, fixedSize);
-    TForm *form = nullptr;
-    for (TForm *candidate : Application->forms()) {
-        if (candidate->objectName() == window)
-            form = candidate;
-    }
+    TForm *form = formNamed(window);
     QVERIFY(form);
     QCOMPARE(form->Position(), position);
     const Qt::WindowFlags flags = form->windowFlags();
@@ -140,12 +134,14 @@ void TestDefinitions::catcherSeesUnknownProperty()
     captured.clear();
 }
 
+// The catcher is in place before the application starts; the fixture builds
+// the windows before each test function, under the catcher.
 int main(int argc, char *argv[])
 {
     previousHandler = qInstallMessageHandler(capture);
     TApplication application(argc, argv);
-    createWindows(application);
     TestDefinitions test;
+    requireWindowSetInit(test);
     return QTest::qExec(&test, argc, argv);
 }
 

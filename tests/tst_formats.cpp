@@ -92,10 +92,12 @@ private slots:
             saved[i] = qgetenv(LocaleVars[i]);
         }
     }
+    // Each test starts as the program does: nothing has read the separator.
+    void init() { support::forgetDecimalSeparator(); }
     void cleanup() { restoreEnvironment(); }
     void cleanupTestCase() { restoreEnvironment(); }
 
-    // Must stay the first test: nothing has read the separator yet.
+    // The first use reads the separator from the environment.
     void firstUseReadsEnvironment()
     {
         qunsetenv("LC_NUMERIC");

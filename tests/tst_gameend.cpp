@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString Target = QStringLiteral("Click!");
 const QString Aborted = QStringLiteral("Игра была прервана пользователем!!!!");
 const QString NoData = QStringLiteral("Остальных данных нет!!!!");
 const QString NewGame = QStringLiteral("Новая игра продлится");
@@ -31,34 +30,12 @@ QStringList report()
             Form1->Label6->Caption()};
 }
 
-// Numbers (1..48) of the buttons that show the target caption.
-QList<int> targets()
-{
-    QList<int> result;
-    for (int n = 1; n <= 48; ++n) {
-        if (Form2->Buttons()[n - 1]->text() == Target)
-            result << n;
-    }
-    return result;
-}
-
 // The user's regional setting for numbers, and the notice that it changed.
 void useLocale(const char *name)
 {
     qputenv("LC_ALL", name);
     QEvent changed(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &changed);
-}
-
-// Start pressed with the length set in the spinners, and the countdown's four
-// ticks given by hand: the board is open and the game timer runs.
-void openBoard(int minutes, int seconds)
-{
-    Form1->up1->setPosition(minutes);
-    Form1->Up2->setPosition(seconds);
-    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-    for (int i = 0; i < 4; ++i)
-        emit Form3->Timer1->timer();
 }
 
 // The player clicks the target `hits` times and an empty button for each
@@ -90,28 +67,15 @@ void endGame(End how)
     }
 }
 
-// A close request as the window system delivers it (WM_DELETE_WINDOW on X),
-// whether the window is shown or not: the window system may hand on a request
-// the player made a moment earlier, or another client may send one.
-void requestClose(QWidget *window)
-{
-    window->winId();  // the native window the request is addressed to
-    window->windowHandle()->close();
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(End)
 
-class TestGameEnd : public QObject {
+class TestGameEnd : public WindowSetTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
+    void beforeTheFirstGame();
     void timedEnd_data();
     void timedEnd();
     void abort_data();
@@ -128,36 +92,25 @@ private slots:
     void twoHundredGames();
 
 private:
+    void prepare() override;
+
     // After either end: the start window back with the report, the board
     // hidden and blank, the game timer off.
     void checkBackAtStart();
 };
 
-void TestGameEnd::initTestCase()
+void TestGameEnd::prepare()
 {
-    // Before the first game the group box has its first caption.
-    QCOMPARE(Form1->GroupBox1->title(), QStringLiteral("Игра продлится"));
     // The display timer's real ticks would only add noise to these tests.
     Form2->Timer2->setEnabled(false);
-}
-
-void TestGameEnd::init()
-{
     useLocale("ru_RU.UTF-8");
     Form1->show();
 }
 
-void TestGameEnd::cleanup()
+void TestGameEnd::beforeTheFirstGame()
 {
-    Form3->Timer1->setEnabled(false);
-    Form2->Timer1->setEnabled(false);
-    // A test may leave a game running; its target must not stay on the board
-    // beside the next game's.
-    for (TButton *b : Form2->Buttons())
-        b->setText(QString());
-    Form2->hide();
-    Form3->hide();
-    Form1->show();
+    // Before the first game the group box has its first caption.
+    QCOMPARE(Form1->GroupBox1->title(), QStringLiteral("Игра продлится"));
 }
 
 void TestGameEnd::checkBackAtStart()

@@ -117,15 +117,6 @@ QList<Definition> definitions()
     return all;
 }
 
-TForm *formNamed(const QString &name)
-{
-    for (TForm *form : Application->forms()) {
-        if (form->objectName() == name)
-            return form;
-    }
-    return nullptr;
-}
-
 // A length in device pixels for a logical length, as the backing store
 // rounds it.
 int device(int logical)
@@ -223,7 +214,7 @@ QStringList blendedPixels(const QImage &source, const QImage &scaled)
 
 } // namespace
 
-class TestHighDpi : public QObject {
+class TestHighDpi : public WindowSetTest {
     Q_OBJECT
 
 private slots:
@@ -235,11 +226,19 @@ private slots:
     void textsScale();
     void iconsStaySharp();
     void glyphsStaySharp();
+
+private:
+    void prepare() override;
 };
 
 void TestHighDpi::initTestCase()
 {
     qInfo("scale factor %g", scaleFactor());
+}
+
+// Every test looks at the four windows on the screen.
+void TestHighDpi::prepare()
+{
     for (TForm *form : Application->forms()) {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));

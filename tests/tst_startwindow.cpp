@@ -15,22 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Brings the window set back to the idle phase: only the start window shown.
-void backToIdle()
-{
-    Form3->Timer1->setEnabled(false);
-    Form1->setEnabled(true);
-    Form1->show();
-    for (QWidget *w : {static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3),
-                       static_cast<QWidget *>(Form4)})
-        w->hide();
-}
-
-} // namespace
-
-class TestStartWindow : public QObject {
+class TestStartWindow : public WindowSetTest {
     Q_OBJECT
 
 private slots:
@@ -54,8 +39,6 @@ private slots:
     void startSwitchesToCountdown();
     void aboutMenuOpensAboutWindow();
     void closingOtherWindowsKeepsRunning();
-
-private:
 };
 
 void TestStartWindow::windowsCreatedHiddenInOrder()
@@ -212,7 +195,6 @@ void TestStartWindow::minutesSpinnerStops()
     Form1->up1->step(delta);
     QCOMPARE(Form1->up1->Position(), to);
     QCOMPARE(Form1->Edit1->text(), QString::number(to));
-    Form1->up1->setPosition(0);
 }
 
 void TestStartWindow::arrowStepsWhenPressed_data()
@@ -252,7 +234,6 @@ void TestStartWindow::arrowStepsWhenPressed()
     QTest::mouseRelease(button, Qt::LeftButton);
     QCOMPARE(seen.size(), 2);
     disconnect(spy);
-    Form1->Up2->setPosition(10);
 }
 
 // The group box drawn the classic way: the caption stands on the frame's top
@@ -321,8 +302,6 @@ void TestStartWindow::arrowKeysStepTheSpinner()
     QTest::keyClick(Form1->Edit1, Qt::Key_Up);
     QTest::keyClicks(Form1->Edit1, "7");
     QCOMPARE(Form1->Edit1->text(), QString("1"));
-    Form1->up1->setPosition(0);
-    Form1->Up2->setPosition(10);
 }
 
 void TestStartWindow::typedSecondsCount()
@@ -332,7 +311,6 @@ void TestStartWindow::typedSecondsCount()
     QTest::keyClicks(Form1->Edit2, "30");
     QCOMPARE(Form1->Edit2->text(), QString("30"));
     QCOMPARE(Form1->Up2->Position(), 30);  // without touching the arrows
-    Form1->Up2->setPosition(10);
 }
 
 void TestStartWindow::badSecondsText_data()
@@ -366,7 +344,6 @@ void TestStartWindow::badSecondsText()
     Form1->Up2->step(+1);
     QCOMPARE(Form1->Up2->Position(), position + 1);
     QCOMPARE(Form1->Edit2->text(), QString::number(position + 1));
-    Form1->Up2->setPosition(10);
 }
 
 void TestStartWindow::startSwitchesToCountdown()
@@ -380,7 +357,6 @@ void TestStartWindow::startSwitchesToCountdown()
     QVERIFY(Form3->Timer1->Enabled());
     QCOMPARE(Form3->Timer1->Interval(), 1056);
     QCOMPARE(Form1->GameTimeMs, 0);  // Start reads nothing; the countdown does
-    backToIdle();
 }
 
 void TestStartWindow::aboutMenuOpensAboutWindow()
@@ -393,7 +369,6 @@ void TestStartWindow::aboutMenuOpensAboutWindow()
     // Disabled, the start window ignores its close box.
     Form1->close();
     QVERIFY(Form1->isVisible());
-    backToIdle();
 }
 
 void TestStartWindow::closingOtherWindowsKeepsRunning()
@@ -407,7 +382,6 @@ void TestStartWindow::closingOtherWindowsKeepsRunning()
     QCoreApplication::processEvents();
     QCOMPARE(quit.count(), 0);
     QVERIFY(Form1->isVisible());
-    backToIdle();
 }
 
 ZUMBALO_TEST_MAIN(TestStartWindow)

@@ -56,7 +56,7 @@ public:
 
 } // namespace
 
-class TestToolkit : public QObject {
+class TestToolkit : public WindowSetTest {
     Q_OBJECT
 
 private slots:
@@ -103,7 +103,6 @@ void TestToolkit::placementAtFirstShowingOnly()
     form.setWidth(420);
     form.show();
     QCOMPARE(form.pos(), placed);
-    Form1->hide();
 }
 
 void TestToolkit::outerSizeIncludesFrame()

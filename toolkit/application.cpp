@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 TApplication *Application = nullptr;
 
@@ -38,13 +39,19 @@ TApplication::TApplication(int &argc, char **argv)
 
 TApplication::~TApplication()
 {
+    destroyForms();
+    Application = nullptr;
+}
+
+void TApplication::destroyForms()
+{
     // The windows go with their controls; no handler of the program runs now.
-    for (qsizetype i = m_forms.size() - 1; i >= 0; --i) {
-        m_forms[i]->blockSignals(true);
-        delete m_forms[i];
+    const QList<TForm *> forms = std::exchange(m_forms, {});
+    for (qsizetype i = forms.size() - 1; i >= 0; --i) {
+        forms[i]->blockSignals(true);
+        delete forms[i];
     }
     theMainForm = nullptr;
-    Application = nullptr;
 }
 
 void TApplication::adopt(TForm *form)

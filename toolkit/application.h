@@ -37,6 +37,11 @@ public:
     static TForm *mainForm();
     const QList<TForm *> &forms() const { return m_forms; }
 
+    // Destroys the windows, the last created first, without running any of
+    // their handlers, and forgets them and the main window: the next window
+    // created becomes the main window again.
+    void destroyForms();
+
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:

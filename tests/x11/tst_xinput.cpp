@@ -57,22 +57,6 @@ void showOnScreen(QWidget *window)
     }
 }
 
-// Counts the mouse events one widget receives, by type.
-class MouseEvents : public QObject {
-public:
-    explicit MouseEvents(QWidget *widget) { widget->installEventFilter(this); }
-    int presses = 0, doubleClicks = 0, releases = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        presses += event->type() == QEvent::MouseButtonPress;
-        doubleClicks += event->type() == QEvent::MouseButtonDblClick;
-        releases += event->type() == QEvent::MouseButtonRelease;
-        return false;
-    }
-};
-
 // Counts the button presses the X server delivers to this program, before Qt
 // makes anything of them, by input device. Qt reads the X input extension
 // (XI2); each press comes once from the master pointer, which Qt turns into
@@ -107,7 +91,7 @@ public:
 
 } // namespace
 
-class TestXInput : public QObject {
+class TestXInput : public WindowSetTest {
     Q_OBJECT
 
 private slots:
@@ -115,11 +99,19 @@ private slots:
     void fastClicksAllCount_data();
     void fastClicksAllCount();
     void heldArrowSteps();
+
+private:
+    void prepare() override;
 };
 
 void TestXInput::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+}
+
+void TestXInput::prepare()
+{
+    // The board's display timer has nothing to do with the clicks.
     Form2->Timer2->setEnabled(false);
 }
 
@@ -155,17 +147,18 @@ void TestXInput::fastClicksAllCount()
     QVERIFY(button->text().isEmpty());
     QVERIFY(xdotool(moveTo(button)));
     QTest::qWait(50);
-    MouseEvents events(button);
+    EventCounter presses(button, QEvent::MouseButtonPress);
+    EventCounter doubleClicks(button, QEvent::MouseButtonDblClick);
+    EventCounter releases(button, QEvent::MouseButtonRelease);
     ServerPresses server;
     QVERIFY(xdotool({"click", "--repeat", QString::number(clicks), "--delay", delay, "1"}));
     QTest::qWait(300);
     qInfo("%d clicks: XI2 presses from the X server by %s; %d presses, %d double clicks and %d "
           "releases reached the button; %d counted",
-          clicks, qPrintable(server.text()), events.presses, events.doubleClicks, events.releases,
+          clicks, qPrintable(server.text()), presses.count, doubleClicks.count, releases.count,
           Form2->Clicks);
     QCOMPARE(Form2->Clicks, clicks);
     QCOMPARE(Form2->Hits, 0);
-    Form2->hide();
 }
 
 // Holding an arrow: one step on the press, none more before the repeat delay,
@@ -205,7 +198,6 @@ void TestXInput::heldArrowSteps()
     QTest::qWait(3 * TUpDown::repeatIntervalMs() + 100);
     QCOMPARE(Form1->Up2->Position(), position);
     QCOMPARE(changing, position - 10);
-    Form1->Up2->setPosition(10);
 }
 
 ZUMBALO_TEST_MAIN(TestXInput)
