@@ -39,16 +39,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-# Where ccache is installed, a rebuild of unchanged files, in this checkout or
-# another one, comes from its cache.
-launcher=()
-if command -v ccache >/dev/null; then
-    export CCACHE_BASEDIR=$PWD
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 # The tests build the benchmarks too, so that they keep compiling.
 bench=OFF; [ "$mode" = test ] && bench=ON
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBALO_BENCH=$bench "${launcher[@]}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBALO_BENCH=$bench
 cmake --build "$build" -j "$jobs"
 
 case "$mode" in
@@ -63,7 +56,7 @@ test)
     lintian --fail-on error,warning "$build"/zumbalo_*.deb
     # The whole suite once more, built with the address and undefined-behaviour
     # sanitizers; leaks inside Qt's own libraries are listed in tests/lsan.supp.
-    cmake -S . -B "$build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZUMBALO_SANITIZE=ON "${launcher[@]}"
+    cmake -S . -B "$build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZUMBALO_SANITIZE=ON
     cmake --build "$build-sanitize" -j "$jobs"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
