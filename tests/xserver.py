@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Zumbalo Developers
 """What the scripts that play the game in a virtual X server share: child
-processes that go with the script, waiting for a condition, and an Xvfb on a
-free display."""
+processes that go with the script, waiting for a condition, a home of the
+game's own, and an Xvfb on a free display."""
 
 import ctypes
 import os
@@ -59,6 +59,17 @@ def read_text(path):
             return f.read().decode(errors="replace")
     except OSError:
         return ""
+
+
+def private_home(workdir):
+    """The environment for a home and a runtime folder of the game's own under
+    workdir, so that no setting of the user's reaches the game."""
+    home = os.path.join(workdir, "home")
+    runtime = os.path.join(workdir, "runtime")
+    os.makedirs(home, exist_ok=True)
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    return dict(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                XDG_CACHE_HOME=os.path.join(home, ".cache"), LANG="C.UTF-8")
 
 
 def start_xvfb(size, env, log_path, timeout=20, launch=spawn):

@@ -41,7 +41,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
-from xserver import Failure, read_text, spawn, start_xvfb, stop, wait_for  # noqa: E402
+from xserver import Failure, private_home, read_text, spawn, start_xvfb, stop, wait_for  # noqa: E402
 
 SCREEN = (1280, 1024)
 X_ROWS = {
@@ -100,12 +100,7 @@ class Row:
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "WAYLAND", "XDG_", "DBUS_", "LC_", "SWAY"))
                and k not in ("DISPLAY", "XAUTHORITY", "LANGUAGE", "LD_PRELOAD")}
-        home = os.path.join(self.workdir, "home")
-        runtime = os.path.join(self.workdir, "runtime")
-        os.makedirs(home, exist_ok=True)
-        os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   XDG_CACHE_HOME=os.path.join(home, ".cache"), LANG="C.UTF-8")
+        env.update(private_home(self.workdir))
         return env
 
     # ------------------------------------------------------------ X servers

@@ -52,7 +52,7 @@ import time
 from decimal import ROUND_HALF_UP, Decimal
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
-from xserver import Failure, read_text, spawn, start_xvfb, stop, wait_for  # noqa: E402
+from xserver import Failure, private_home, read_text, spawn, start_xvfb, stop, wait_for  # noqa: E402
 
 START_TITLE = "Zumbalo"
 COUNTDOWN_TITLE = "Идет отсчёт, приготовьтесь!"
@@ -131,13 +131,8 @@ class Session:
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
                      "LC_ALL", "LANGUAGE"):
             env.pop(name, None)
-        home = os.path.join(self.workdir, "home")
-        runtime = os.path.join(self.workdir, "runtime")
-        os.makedirs(home, exist_ok=True)
-        os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env.update(DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_RUNTIME_DIR=runtime,
-                   LANG="C.UTF-8", LC_NUMERIC="ru_RU.UTF-8")
+        env.update(private_home(self.workdir))
+        env.update(DISPLAY=display, LC_NUMERIC="ru_RU.UTF-8")
         self.env = env
         wait_for("the X server to answer", lambda: self.run(["xdpyinfo"], check=False) is not None, 20)
         log(f"X server on {display}")
