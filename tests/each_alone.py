@@ -4,18 +4,16 @@
 """Runs a Qt Test program once for each of its test functions alone, then
 once with all its functions in reverse order, and fails if any run fails.
 
-    each_alone.py [--jobs N] COMMAND ...
+    each_alone.py COMMAND ...
 
 COMMAND runs the test program, which comes last, after any wrapper (for
 example: xvfb-run -a tests/tst_xinput); function names are appended to it.
 It is asked for the functions with -functions. The environment is passed on
-as it is. A data-driven
-function run alone runs all its rows. Prints each failing run with its
-output, and a summary line with the number of runs and the time taken.
+as it is. A data-driven function run alone runs all its rows. Prints each
+failing run with its output, and a summary line with the number of runs and
+the time taken.
 """
 
-import argparse
-import concurrent.futures
 import subprocess
 import sys
 import time
@@ -54,28 +52,20 @@ def functions(command):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--jobs", type=int, default=1,
-                        help="how many runs at once (default 1)")
-    parser.add_argument("command", nargs=argparse.REMAINDER,
-                        help="the test program, after any wrapper")
-    args = parser.parse_args()
-    if not args.command:
-        parser.error("no test program given")
-
-    command = args.command
+    command = sys.argv[1:]
+    if not command:
+        sys.exit(__doc__)
     names = functions(command)
     runs = [(name, command + [name]) for name in names]
     runs.append(("all in reverse order", command + list(reversed(names))))
 
     started = time.monotonic()
     failed = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        results = pool.map(lambda item: (item[0], run(item[1])), runs)
-        for name, (ok, output) in results:
-            if not ok:
-                failed.append(name)
-                print(f"FAIL: {name}\n{output}", flush=True)
+    for name, arguments in runs:
+        ok, output = run(arguments)
+        if not ok:
+            failed.append(name)
+            print(f"FAIL: {name}\n{output}", flush=True)
     elapsed = time.monotonic() - started
     print(f"{len(runs) - len(failed)} of {len(runs)} runs passed "
           f"({len(names)} functions alone, then all reversed) in {elapsed:.1f} s")
