@@ -39,16 +39,19 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-# The tests build the benchmarks too, so that they keep compiling.
-bench=OFF; [ "$mode" = test ] && bench=ON
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBALO_BENCH=$bench
-cmake --build "$build" -j "$jobs"
 
 case "$mode" in
 play)
+    # The game alone: the tests, benchmarks and package files are built by
+    # the test command.
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$build" -j "$jobs" --target zumbalo
     exec "$build/shell/zumbalo"
     ;;
 test)
+    # Everything, the benchmarks too, so that they keep compiling.
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBALO_BENCH=ON
+    cmake --build "$build" -j "$jobs"
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
     # The Debian package, built from this build and checked by lintian.
     rm -f "$build"/zumbalo_*.deb
