@@ -9,6 +9,10 @@
 
 #include "toolkit/controls.h"
 
+#include <QMenuBar>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList captured;
@@ -52,6 +56,8 @@ private slots:
     void showingEveryWindowWarnsNothing();
     void titleBarAsDefined_data();
     void titleBarAsDefined();
+    void menuBarLaidOutBeforeShowing_data();
+    void menuBarLaidOutBeforeShowing();
     void catcherSeesMisspeltHandler();
     void catcherSeesUnknownProperty();
 };
@@ -110,6 +116,32 @@ void TestDefinitions::titleBarAsDefined()
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(form->BorderStyle() == TForm::bsSingle, fixedSize);
     QCOMPARE(form->minimumSize() == form->maximumSize(), fixedSize);
+}
+
+void TestDefinitions::menuBarLaidOutBeforeShowing_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("start window") << u"Form1"_s;
+    QTest::newRow("board") << u"Form2"_s;
+}
+
+// A window that was never shown has its menu bar across its whole width, every
+// item in it, none behind the overflow button: what a screen reader or a
+// script reads of a hidden window is what the player will see.
+void TestDefinitions::menuBarLaidOutBeforeShowing()
+{
+    QFETCH(QString, form);
+    TForm *window = formNamed(form);
+    QVERIFY(window && !window->isVisible());
+    auto *bar = qobject_cast<QMenuBar *>(window->menuWidget());
+    QVERIFY(bar);
+    QCOMPARE(bar->width(), window->width());
+    for (QAction *item : bar->actions()) {
+        const QRect place = bar->actionGeometry(item);
+        QVERIFY2(!place.isEmpty() && place.right() < bar->width(), qPrintable(item->text()));
+    }
+    for (QToolButton *overflow : bar->findChildren<QToolButton *>())
+        QVERIFY(!overflow->isVisibleTo(bar));
 }
 
 void TestDefinitions::catcherSeesMisspeltHandler()

@@ -210,12 +210,19 @@ void TForm::applyOuterSize()
         inner.setWidth(m_outer.width() - chrome.width());
     else if (m_client.width() > 0)
         inner.setWidth(m_client.width());
+    const QSize controls = controlsExtent();
+    inner.setWidth(qMax(inner.width(), controls.width()));
+    // A menu bar lays out its items at the width it has when its size is first
+    // asked, and again only when it is resized: given the window's width before
+    // menuHeight() asks, a bar never shown puts its items across the window,
+    // not behind its overflow button.
+    if (QWidget *menu = menuWidget(); menu && menu->width() != inner.width())
+        menu->resize(inner.width(), menu->height());
     if (m_outer.height() > 0)
         inner.setHeight(m_outer.height() - chrome.height());
     else if (m_client.height() > 0)
         inner.setHeight(m_client.height() + menuHeight());
-    const QSize controls = controlsExtent();
-    inner = inner.expandedTo(QSize(controls.width(), controls.height() + menuHeight()));
+    inner.setHeight(qMax(inner.height(), controls.height() + menuHeight()));
 
     m_applyingSize = true;
     if (m_borderStyle == bsSingle) {
@@ -256,15 +263,6 @@ void TForm::loaded()
     for (TLabel *label : findChildren<TLabel *>())
         label->fitToCaption();
     applyOuterSize();
-    // The menu bar spans the window from the start, hidden or not: left at
-    // Qt's first guess of its width, a long item of a window not shown yet
-    // would sit behind an overflow button for whoever reads the window.
-    if (QWidget *menu = menuWidget()) {
-        const QSize old = menu->size();
-        menu->resize(width(), menu->sizeHint().height());
-        QResizeEvent resized(menu->size(), old);
-        QCoreApplication::sendEvent(menu, &resized);
-    }
 }
 
 void TForm::placeByRule()
