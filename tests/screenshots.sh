@@ -105,16 +105,22 @@ expect_size() {
     fi
 }
 
+# The outer sizes the definitions give, as "WIDTHxHEIGHT".
+outer_size() {
+    python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import definitions
+print("%dx%d" % definitions.outer_sizes()[sys.argv[2]])' "$(dirname "$0")" "$1"
+}
+
 mkdir -p "$outdir"
 start=$(window "Zumbalo")
 shoot "$start" "$outdir/start-window.png"
-expect_size "$outdir/start-window.png" 328x297
+expect_size "$outdir/start-window.png" "$(outer_size Form1)"
 
 # Start by the keyboard as a player could: the focus is in the minutes edit,
 # and Tab, Tab reaches the Start button.
 xdotool windowactivate --sync "$start" key --delay 50 Tab Tab space
 board=$(window "Давай, быстрей кликай!")
 shoot "$board" "$outdir/board.png"
-expect_size "$outdir/board.png" 553x430
+expect_size "$outdir/board.png" "$(outer_size Form2)"
 
 echo "screenshots: $outdir/start-window.png $outdir/board.png"

@@ -17,19 +17,11 @@
 
 namespace {
 
-// The grid as the board shows it: the button number in each cell.
-constexpr int Grid[8][6] = {
-    {1, 2, 3, 4, 5, 6},
-    {7, 15, 32, 28, 25, 22},
-    {8, 14, 31, 27, 24, 21},
-    {9, 16, 30, 26, 23, 20},
-    {10, 29, 47, 48, 18, 19},
-    {11, 17, 38, 37, 43, 44},
-    {12, 46, 39, 40, 41, 42},
-    {13, 45, 36, 35, 34, 33},
-};
-constexpr int ColumnX[6] = {16, 104, 192, 280, 368, 456};
-constexpr int RowY[8] = {16, 56, 96, 136, 176, 216, 256, 296};
+// The board as its definition lays it out (tests/definitions.json).
+QJsonObject board()
+{
+    return definitionOf(QStringLiteral("Form2"));
+}
 
 TButton *button(int n)
 {
@@ -139,10 +131,19 @@ void TestBoard::gridLayout_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QRect>("geometry");
+    // The button number in each cell of the grid.
+    const QJsonArray grid = board()[u"grid"].toArray();
+    const QJsonArray columnX = board()[u"columns"].toArray();
+    const QJsonArray rowY = board()[u"rows"].toArray();
+    const QSize size = rectOf(board()[u"buttonSize"]).size();
+    QCOMPARE(grid.size(), 8);
     for (int row = 0; row < 8; ++row) {
+        const QJsonArray cells = grid[row].toArray();
+        QCOMPARE(cells.size(), 6);
         for (int column = 0; column < 6; ++column) {
-            const int n = Grid[row][column];
-            QTest::addRow("Button%d", n) << n << QRect(ColumnX[column], RowY[row], 75, 25);
+            const int n = cells[column].toInt();
+            QTest::addRow("Button%d", n)
+                << n << QRect(QPoint(columnX[column].toInt(), rowY[row].toInt()), size);
         }
     }
 }
@@ -161,7 +162,7 @@ void TestBoard::gridLayout()
 void TestBoard::stopPicture()
 {
     QCOMPARE(Form2->Image1->parentWidget(), Form2->centralWidget());
-    QCOMPARE(Form2->Image1->geometry(), QRect(216, 336, 129, 41));
+    QCOMPARE(Form2->Image1->geometry(), rectOf(board()[u"controls"].toObject()[u"Image1"]));
     QVERIFY(Form2->Image1->Stretch());
     QCOMPARE(Form2->Image1->cursor().shape(), Qt::WhatsThisCursor);
     QCOMPARE(Form2->Image1->pixmap().size(), QSize(334, 132));

@@ -55,8 +55,9 @@ void TestStartWindow::firstShowing()
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(Form1->windowTitle(), QString("Zumbalo"));
-    QCOMPARE(Form1->Width(), 328);
-    QCOMPARE(Form1->Height(), 297);
+    const QRect outer = rectOf(definitionOf(u"Form1"_s)[u"outer"]);
+    QCOMPARE(Form1->Width(), outer.width());
+    QCOMPARE(Form1->Height(), outer.height());
     // Centred on the screen, frame included.
     const QRect screen = Form1->screen()->geometry();
     QCOMPARE(Form1->frameGeometry().center(), screen.center());
@@ -77,22 +78,29 @@ void TestStartWindow::layout_data()
     QTest::addColumn<QRect>("rect");  // width 0: the control sizes itself to its text
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("Label1") << "Label1" << QRect(39, 16, 0, 13)
-                            << "При нажатии кнопки <Начать> запустится игра,";
-    QTest::newRow("Label5") << "Label5" << QRect(40, 33, 0, 13)
-                            << "      в которой Вы будите как можно быстрее";
-    QTest::newRow("Label2") << "Label2" << QRect(40, 49, 0, 13)
-                            << "            кликать кнопки (одну за другой).";
-    QTest::newRow("Label6") << "Label6" << QRect(40, 66, 0, 13) << "    ";
-    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(60, 96, 202, 105) << "Игра продлится";
-    QTest::newRow("Label4") << "Label4" << QRect(75, 52, 0, 13) << "мин.";
-    QTest::newRow("Label3") << "Label3" << QRect(168, 54, 0, 13) << "сек.";
-    QTest::newRow("up1") << "up1" << QRect(18, 41, 16, 21) << "";
-    QTest::newRow("Edit1") << "Edit1" << QRect(33, 41, 37, 21) << "0";
-    QTest::newRow("Up2") << "Up2" << QRect(107, 41, 15, 21) << "";
-    QTest::newRow("Edit2") << "Edit2" << QRect(122, 41, 41, 21) << "10";
-    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(64, 216, 75, 25) << "Начать";
-    QTest::newRow("Button1") << "Button1" << QRect(184, 216, 75, 25) << "Выйти";
+    // The texts at start; the places and sizes come from the definitions' data file.
+    const std::pair<const char *, const char *> texts[] = {
+        {"Label1", "При нажатии кнопки <Начать> запустится игра,"},
+        {"Label5", "      в которой Вы будите как можно быстрее"},
+        {"Label2", "            кликать кнопки (одну за другой)."},
+        {"Label6", "    "},
+        {"GroupBox1", "Игра продлится"},
+        {"Label4", "мин."},
+        {"Label3", "сек."},
+        {"up1", ""},
+        {"Edit1", "0"},
+        {"Up2", ""},
+        {"Edit2", "10"},
+        {"BitBtn1", "Начать"},
+        {"Button1", "Выйти"},
+    };
+    const QJsonObject controls = definitionOf(u"Form1"_s)[u"controls"].toObject();
+    QCOMPARE(controls.size(), int(std::size(texts)));
+    for (const auto &[name, text] : texts) {
+        QVERIFY2(controls.contains(QLatin1String(name)), name);
+        QTest::newRow(name) << QString::fromLatin1(name) << rectOf(controls[QLatin1String(name)])
+                            << QString::fromUtf8(text);
+    }
 }
 
 void TestStartWindow::layout()

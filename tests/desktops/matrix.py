@@ -41,6 +41,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import definitions  # noqa: E402
 from xserver import Failure, private_home, read_text, spawn, start_xvfb, stop, wait_for  # noqa: E402
 
 SCREEN = (1280, 1024)
@@ -53,8 +54,8 @@ X_ROWS = {
 SWAY_ROWS = ("sway-wayland", "sway-csd", "sway-xwayland")
 
 # The definitions: outer sizes, or (countdown window) the client size.
-OUTER = {"Form1": (328, 297), "Form2": (553, 430), "Form4": (384, 319)}
-COUNTDOWN_CLIENT = (355, 231)
+OUTER = definitions.outer_sizes()
+COUNTDOWN_CLIENT = tuple(definitions.window("Form3")["client"])
 CENTRED_ON_SCREEN = ("Form1", "Form2", "Form3")
 # The countdown's big digit: its label's box follows the line height of its
 # font and is taller than the window by design; the digit itself sits inside.
@@ -283,7 +284,8 @@ def check(row, snapshots):
             if f3["frame"][2] != want:
                 problems.append(f"{snap['step']}: countdown window outer width {f3['frame'][2]}, not {want}")
             if f3["client"][3] != COUNTDOWN_CLIENT[1]:
-                problems.append(f"{snap['step']}: countdown window client height {f3['client'][3]}, not 231")
+                problems.append(f"{snap['step']}: countdown window client height {f3['client'][3]}, "
+                                f"not {COUNTDOWN_CLIENT[1]}")
 
     if x11 and not row.startswith("sway"):
         screen = snapshots[0]["screen"]

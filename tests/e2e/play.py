@@ -52,6 +52,7 @@ import time
 from decimal import ROUND_HALF_UP, Decimal
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import definitions  # noqa: E402
 from xserver import Failure, private_home, read_text, spawn, start_xvfb, stop, wait_for  # noqa: E402
 
 START_TITLE = "Zumbalo"
@@ -59,20 +60,21 @@ COUNTDOWN_TITLE = "Идет отсчёт, приготовьтесь!"
 BOARD_TITLE = "Давай, быстрей кликай!"
 
 # The board, in client coordinates (below the menu bar).
-COLUMNS = (16, 104, 192, 280, 368, 456)
-ROWS = (16, 56, 96, 136, 176, 216, 256, 296)
-BUTTON_SIZE = (75, 25)
-STOP_PICTURE = (216, 336, 129, 41)
+BOARD = definitions.window("Form2")
+COLUMNS = tuple(BOARD["columns"])
+ROWS = tuple(BOARD["rows"])
+BUTTON_SIZE = tuple(BOARD["buttonSize"])
+STOP_PICTURE = definitions.control("Form2", "Image1")
 RED = (255, 0, 0)
 
 # The start window, in client coordinates.
-START_BUTTON = (64, 216, 75, 25)
+START_BUTTON = definitions.control("Form1", "BitBtn1")
 LIME = (0, 255, 0)
 # Rows of the client area that hold the results area and the group box
 # caption, and nothing that changes while the window sits idle.
 REPORT_ROWS = (0, 125)
 # The four labels of the results area, top to bottom, by their top row.
-LABEL_ROWS = (("Label1", 16), ("Label5", 33), ("Label2", 49), ("Label6", 66))
+LABEL_ROWS = tuple((name, definitions.control("Form1", name)[1]) for name in ("Label1", "Label5", "Label2", "Label6"))
 
 HITS_LINE = "Количество кликнутых кнопок: "
 MISSES_LINE = "Количество ошибок: "
