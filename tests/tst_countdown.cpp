@@ -322,7 +322,8 @@ void TestCountdown::closedCountdownWindowRunsOn()
     QCOMPARE(Form3->Label1->Tag, 0);
 }
 
-// Once with the real timers: Start, and the board opens by itself with one
+// Once with the real timers, the countdown's steps cut short so that the test
+// waits through no countdown: Start, and the board opens by itself with one
 // target and the full length of the game in its menu bar.
 void TestCountdown::realCountdownOpensTheBoard()
 {
@@ -330,6 +331,7 @@ void TestCountdown::realCountdownOpensTheBoard()
     // seen exactly.
     Form2->Timer2->setEnabled(false);
     Form2->SecondsLeft = -100;
+    Form3->Timer1->setInterval(10);
     Form1->Up2->setPosition(7);
     Form1->BitBtn1->click();
     QTRY_VERIFY_WITH_TIMEOUT(Form2->isVisible(), 10000);

@@ -10,6 +10,8 @@
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
 
+#include <QTimer>
+
 #include <random>
 
 namespace {
@@ -242,8 +244,10 @@ void TestGameEnd::exactlyOneEndPerGame_data()
     QTest::newRow("aborted by the close box") << End::CloseBox << 0;
 }
 
-// With the real game timer of a one-second game: it fires once when the time
-// runs out, and never after an abort.
+// With the real game timer, its interval cut short so that no test waits
+// through a game: it fires once when the time runs out, and never after an
+// abort. A timer three game lengths long marks the time by which a second
+// tick would have come.
 void TestGameEnd::exactlyOneEndPerGame()
 {
     QFETCH(End, how);
@@ -252,12 +256,19 @@ void TestGameEnd::exactlyOneEndPerGame()
     QSignalSpy gameTimer(Form2->Timer1, &TTimer::timer);
     openBoard(0, 1);
     play(2, 3);
+    constexpr int gameMs = 20;
+    Form2->Timer1->setInterval(gameMs);  // starts the game timer afresh
     if (how == End::Timer)
         QTRY_VERIFY_WITH_TIMEOUT(Form1->isVisible(), 5000);
     else
         endGame(how);
     const QStringList ended = report();
-    QTest::qWait(1500);  // longer than the game
+    QTimer later;
+    later.setTimerType(Qt::PreciseTimer);
+    later.setSingleShot(true);
+    QSignalSpy laterFired(&later, &QTimer::timeout);
+    later.start(3 * gameMs);
+    QVERIFY(laterFired.wait(5000));
     QCOMPARE(gameTimer.count(), timedEnds);
     QCOMPARE(report(), ended);
     QCOMPARE(report().at(1), how == End::Timer ? QStringLiteral("Количество ошибок: 1") : Aborted);

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -25,14 +26,11 @@ namespace {
 bool xdotool(const QStringList &arguments, int timeoutMs = 20000)
 {
     QProcess process;
+    QSignalSpy finished(&process, &QProcess::finished);
     process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForStarted())
+    if (!process.waitForStarted() || !finished.wait(timeoutMs))
         return false;
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < timeoutMs)
-        QTest::qWait(5);
-    return process.state() == QProcess::NotRunning && process.exitCode() == 0;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 QStringList moveTo(QWidget *widget)
@@ -42,31 +40,32 @@ QStringList moveTo(QWidget *widget)
 }
 
 // Shows a window and waits until the X server maps it and Qt has painted it.
+// No window manager runs here to move it afterwards.
 void showOnScreen(QWidget *window)
 {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    // A window manager may still place the window; wait until it stands still.
-    QPoint last = window->mapToGlobal(QPoint());
-    for (int i = 0; i < 40; ++i) {
-        QTest::qWait(25);
-        const QPoint now = window->mapToGlobal(QPoint());
-        if (now == last && i >= 4)
-            break;
-        last = now;
-    }
 }
 
-// Counts the button presses the X server delivers to this program, before Qt
-// makes anything of them, by input device. Qt reads the X input extension
+// The button presses and releases the X server delivers to this program,
+// seen before Qt makes anything of them. Qt reads the X input extension
 // (XI2); each press comes once from the master pointer, which Qt turns into
 // mouse events, and once from the device that made it (for xdotool, the XTEST
 // pointer), which Qt leaves alone for the mouse.
-class ServerPresses : public QAbstractNativeEventFilter {
+class ServerButtons : public QAbstractNativeEventFilter {
 public:
-    ServerPresses() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~ServerPresses() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    QMap<int, int> byDevice;
+    ServerButtons()
+    {
+        clock.start();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~ServerButtons() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    QMap<int, int> pressesByDevice;
+    // When the first press and the first release reached this program, on `clock`.
+    qint64 firstPress = -1;
+    qint64 firstRelease = -1;
+    QElapsedTimer clock;
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
@@ -74,20 +73,40 @@ public:
             return false;
         const auto *bytes = static_cast<const unsigned char *>(message);
         // A generic event (35) of XI2 names its kind at byte 8 (XI_ButtonPress
-        // is 4) and its device at byte 10.
-        if ((bytes[0] & 0x7f) == 35 && (bytes[8] | (bytes[9] << 8)) == 4)
-            ++byDevice[bytes[10] | (bytes[11] << 8)];
+        // is 4, XI_ButtonRelease 5) and its device at byte 10.
+        if ((bytes[0] & 0x7f) != 35)
+            return false;
+        const int kind = bytes[8] | (bytes[9] << 8);
+        if (kind == 4) {
+            ++pressesByDevice[bytes[10] | (bytes[11] << 8)];
+            if (firstPress < 0)
+                firstPress = clock.elapsed();
+        } else if (kind == 5 && firstRelease < 0) {
+            firstRelease = clock.elapsed();
+        }
         return false;
     }
 
     QString text() const
     {
         QStringList parts;
-        for (auto it = byDevice.cbegin(); it != byDevice.cend(); ++it)
+        for (auto it = pressesByDevice.cbegin(); it != pressesByDevice.cend(); ++it)
             parts << QStringLiteral("device %1: %2").arg(it.key()).arg(it.value());
         return parts.join(u", ");
     }
 };
+
+// Lets the event loop run until a precise timer of the given length fires:
+// the time in which something that should not happen would have happened.
+void runFor(int ms)
+{
+    QTimer done;
+    done.setTimerType(Qt::PreciseTimer);
+    done.setSingleShot(true);
+    QSignalSpy fired(&done, &QTimer::timeout);
+    done.start(ms);
+    QVERIFY(fired.wait(ms + 10000));
+}
 
 } // namespace
 
@@ -146,13 +165,15 @@ void TestXInput::fastClicksAllCount()
     TButton *button = Form2->Button17;
     QVERIFY(button->text().isEmpty());
     QVERIFY(xdotool(moveTo(button)));
-    QTest::qWait(50);
+    QTRY_VERIFY(button->underMouse());
     EventCounter presses(button, QEvent::MouseButtonPress);
     EventCounter doubleClicks(button, QEvent::MouseButtonDblClick);
     EventCounter releases(button, QEvent::MouseButtonRelease);
-    ServerPresses server;
+    ServerButtons server;
     QVERIFY(xdotool({"click", "--repeat", QString::number(clicks), "--delay", delay, "1"}));
-    QTest::qWait(300);
+    // Every release has reached the button; a surplus click would show below.
+    QTRY_VERIFY_WITH_TIMEOUT(releases.count >= clicks, 20000);
+    QCoreApplication::processEvents();
     qInfo("%d clicks: XI2 presses from the X server by %s; %d presses, %d double clicks and %d "
           "releases reached the button; %d counted",
           clicks, qPrintable(server.text()), presses.count, doubleClicks.count, releases.count,
@@ -161,43 +182,55 @@ void TestXInput::fastClicksAllCount()
     QCOMPARE(Form2->Hits, 0);
 }
 
-// Holding an arrow: one step on the press, none more before the repeat delay,
+// Holding an arrow: one step on the press, the next after the repeat delay,
 // then steps at the repeat rate while it is held, and none on the release.
+// Times are taken from the moment the X server's press reached the program,
+// so a slow start of xdotool or a busy machine changes nothing; the checks
+// are lower bounds, which a late timer cannot break.
 void TestXInput::heldArrowSteps()
 {
     showOnScreen(Form1);
     Form1->Up2->setPosition(10);
     QToolButton *up = arrowOf(Form1->Up2, u"Больше"_s);
     QVERIFY(up);
-    int changing = 0;
-    connect(Form1->Up2, &TUpDown::changing, this, [&](bool &) { ++changing; });
-
     QVERIFY(xdotool(moveTo(up)));
-    QTest::qWait(50);
-    QElapsedTimer held;
-    QVERIFY(xdotool({"mousedown", "1"}));
-    held.start();
-    QTRY_COMPARE_WITH_TIMEOUT(Form1->Up2->Position(), 11, 2000);
-    QVERIFY2(held.elapsed() < TUpDown::repeatDelayMs() / 2, qPrintable(QString::number(held.elapsed())));
-    QCOMPARE(changing, 1);
-    while (held.elapsed() < TUpDown::repeatDelayMs() - 100)
-        QTest::qWait(5);
-    QCOMPARE(Form1->Up2->Position(), 11);  // no repeat before the delay
+    QTRY_VERIFY(up->underMouse());
 
-    QTest::qWait(TUpDown::repeatDelayMs());
+    ServerButtons server;
+    QList<qint64> steps;  // when each step was asked for, on server.clock
+    connect(Form1->Up2, &TUpDown::changing, this, [&](bool &) { steps << server.clock.elapsed(); });
+    QVERIFY(xdotool({"mousedown", "1"}));
+    // Held until two repeats have come.
+    QTRY_VERIFY_WITH_TIMEOUT(steps.size() >= 3, 10000);
     QVERIFY(xdotool({"mouseup", "1"}));
-    const qint64 heldMs = held.elapsed();
-    const int position = Form1->Up2->Position();
-    // Repeats came at about the rate; the figures allow for a busy machine.
-    const int expected = 1 + int((heldMs - TUpDown::repeatDelayMs()) / TUpDown::repeatIntervalMs()) + 1;
-    qInfo("held %lld ms: %d steps (%d at the nominal delay and rate)", heldMs, position - 10, expected);
-    QVERIFY2(position - 10 >= 3 && position - 10 <= expected + 1, qPrintable(QString::number(position)));
-    QCOMPARE(changing, position - 10);
+    QTRY_VERIFY_WITH_TIMEOUT(server.firstRelease >= 0 && !up->isDown(), 10000);
+    const int held = steps.size();
+    qInfo("steps after the press came: %s ms; released after %lld ms",
+          qPrintable([&] {
+              QStringList t;
+              for (qint64 at : steps)
+                  t << QString::number(at - server.firstPress);
+              return t.join(u", ");
+          }()),
+          server.firstRelease - server.firstPress);
+
+    // The first step came with the press itself: a repeat would have come a
+    // whole repeat delay after it.
+    QVERIFY(server.firstPress >= 0);
+    QVERIFY2(steps[0] - server.firstPress < TUpDown::repeatDelayMs(),
+             qPrintable(QString::number(steps[0] - server.firstPress)));
+    // No repeat before the delay, none faster than the rate.
+    QVERIFY2(steps[1] - steps[0] >= TUpDown::repeatDelayMs() - 1,
+             qPrintable(QString::number(steps[1] - steps[0])));
+    for (int i = 2; i < held; ++i)
+        QVERIFY2(steps[i] - steps[i - 1] >= TUpDown::repeatIntervalMs() - 1,
+                 qPrintable(QString::number(steps[i] - steps[i - 1])));
+    QCOMPARE(Form1->Up2->Position(), 10 + held);
 
     // The release added nothing, and nothing follows it.
-    QTest::qWait(3 * TUpDown::repeatIntervalMs() + 100);
-    QCOMPARE(Form1->Up2->Position(), position);
-    QCOMPARE(changing, position - 10);
+    runFor(3 * TUpDown::repeatIntervalMs());
+    QCOMPARE(steps.size(), held);
+    QCOMPARE(Form1->Up2->Position(), 10 + held);
 }
 
 ZUMBALO_TEST_MAIN(TestXInput)
