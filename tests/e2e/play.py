@@ -8,7 +8,7 @@
 PROGRAM is the game, REFERENCE the e2e_reference helper (the start window
 showing given texts), SCENARIO one of:
 
-  timed    a 2-second game with hits and one miss, then a second game with no
+  timed    a 4-second game with hits and one miss, then a second game with no
            click at all; each report is checked; Alt+F4 ends the program.
   aborts   a game aborted by the stop picture after one hit, a game aborted
            by the board's close box right after opening, then a game that
@@ -92,12 +92,14 @@ INSTRUCTION = (
     "Игра продлится",
 )
 
-GAME_SECONDS = 2
+GAME_SECONDS = 4
 SEPARATOR = ","
-# Time after the board opens in which the test clicks the target; the rest of
-# the game is left for the miss and for the clicks to be handled, so that no
-# click can land on the start window once the board is gone.
-CLICK_BUDGET = 0.8
+# Time after the board is seen open in which the test clicks the target. The
+# rest of the game, three seconds, is left for the miss or the abort and for
+# the clicks to be handled, so that no click can land on the start window once
+# the board is gone, even on a busy machine where finding the board, taking
+# its picture and each click take a good part of a second.
+CLICK_BUDGET = 1.0
 
 
 def log(message):
