@@ -128,11 +128,12 @@ void TestAbout::memoHoldsTheDescription()
     QCOMPARE(Form4->Memo1->Lines(), description);
 
     // Read-only: typing over a selection or deleting changes nothing.
-    Form4->Memo1->setFocus();
-    Form4->Memo1->selectAll();
-    QTest::keyClicks(Form4->Memo1, u"abc"_s);
-    QTest::keyClick(Form4->Memo1, Qt::Key_Delete);
-    QTest::keyClick(Form4->Memo1, Qt::Key_Backspace);
+    QPlainTextEdit *text = Form4->Memo1->editor();
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, u"abc"_s);
+    QTest::keyClick(text, Qt::Key_Delete);
+    QTest::keyClick(text, Qt::Key_Backspace);
     QCOMPARE(Form4->Memo1->Lines(), description);
 }
 

@@ -3,6 +3,8 @@
 
 #include "toolkit/appearance.h"
 
+#include "toolkit/memo.h"
+
 #include <QAbstractButton>
 #include <QFontDatabase>
 #include <QHash>
@@ -167,7 +169,8 @@ QFont withInstalledFamily(QFont font)
 // The palette roles a colour and a font colour paint, by kind of widget.
 QPalette::ColorRole backgroundRole(const QWidget *w)
 {
-    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+        || qobject_cast<const TMemo *>(w))
         return QPalette::Base;
     if (qobject_cast<const QAbstractButton *>(w))
         return QPalette::Button;
@@ -176,7 +179,8 @@ QPalette::ColorRole backgroundRole(const QWidget *w)
 
 QPalette::ColorRole textRole(const QWidget *w)
 {
-    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
+        || qobject_cast<const TMemo *>(w))
         return QPalette::Text;
     if (qobject_cast<const QAbstractButton *>(w))
         return QPalette::ButtonText;
