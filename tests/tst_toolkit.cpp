@@ -12,10 +12,13 @@
 #include "shell/Unit1.h"
 #include "toolkit/appearance.h"
 #include "toolkit/controls.h"
+#include "toolkit/pixelart.h"
 
 #include <QMessageBox>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -72,6 +75,8 @@ private slots:
     void labelFitPutOffUntilShownEndsTheSame_data();
     void labelFitPutOffUntilShownEndsTheSame();
     void disabledGlyphIsGrey();
+    void xpmPictureReadsAsQtDoes_data();
+    void xpmPictureReadsAsQtDoes();
 };
 
 void TestToolkit::placementAtFirstShowingOnly_data()
@@ -276,6 +281,26 @@ void TestToolkit::disabledGlyphIsGrey()
         }
     }
     QVERIFY(coloured);  // the walking figure is green
+}
+
+void TestToolkit::xpmPictureReadsAsQtDoes_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *name : {"zumbalo", "about", "glyph_ignore", "glyph_ok"})
+        QTest::newRow(name) << QStringLiteral(":/%1.xpm").arg(QLatin1String(name));
+}
+
+// The windows' pictures are read without Qt's image reader (which loads every
+// image-format plugin): pixel for pixel the picture Qt's reader makes.
+void TestToolkit::xpmPictureReadsAsQtDoes()
+{
+    QFETCH(QString, path);
+    const QImage own = toolkit::xpmPicture(path);
+    const QImage qt(path, "XPM");
+    QVERIFY(!qt.isNull());
+    QCOMPARE(own.size(), qt.size());
+    QCOMPARE(own.convertToFormat(QImage::Format_ARGB32), qt.convertToFormat(QImage::Format_ARGB32));
+    QVERIFY(toolkit::xpmPicture(u":/no-such-picture.xpm"_s).isNull());
 }
 
 ZUMBALO_TEST_MAIN(TestToolkit)

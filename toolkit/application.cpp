@@ -32,7 +32,7 @@ TApplication::TApplication(int &argc, char **argv)
     setQuitOnLastWindowClosed(false);
     // A disabled window keeps its look (toolkit/disabledlook.h).
     setStyle(new toolkit::KeepLookStyle);
-    setWindowIcon(toolkit::pixelArtIcon(QPixmap(QStringLiteral(":/zumbalo.xpm"))));
+    setWindowIcon(toolkit::pixelArtIcon(QStringLiteral(":/zumbalo.xpm")));
     toolkit::installFontSubstitutes();
     toolkit::installAccessibility();
 }

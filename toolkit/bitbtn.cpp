@@ -52,6 +52,6 @@ void TBitBtn::setKind(TBitBtnKind kind)
         setIcon(QIcon());
         return;
     }
-    const QPixmap glyph(glyphPath);
+    const QPixmap glyph = QPixmap::fromImage(toolkit::xpmPicture(glyphPath));
     setIcon(toolkit::pixelArtIcon(glyph, greyed(glyph)));
 }

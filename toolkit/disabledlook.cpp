@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
 #include "toolkit/disabledlook.h"
 
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -70,6 +76,30 @@ void KeepLookStyle::drawComplexControl(ComplexControl control, const QStyleOptio
 {
     const EnabledLook look(option, widget);
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+QIcon KeepLookStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
+                                  const QWidget *widget) const
+{
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    // Two chevrons, pointing right (horizontal bar) or down (vertical bar).
+    QImage chevrons(10, 10, QImage::Format_ARGB32_Premultiplied);
+    chevrons.fill(Qt::transparent);
+    QPainter painter(&chevrons);
+    painter.setPen(QPen(Qt::black, 1));
+    for (int offset : {1, 5}) {
+        for (int i = 0; i < 4; ++i) {
+            const int along = offset + (i < 2 ? i : 3 - i);
+            const int across = 2 + 2 * i;
+            if (icon == SP_ToolBarHorizontalExtensionButton)
+                painter.drawLine(along, across, along, across + 1);
+            else
+                painter.drawLine(across, along, across + 1, along);
+        }
+    }
+    painter.end();
+    return QIcon(QPixmap::fromImage(chevrons));
 }
 
 } // namespace toolkit

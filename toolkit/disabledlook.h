@@ -24,6 +24,11 @@ public:
                      const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget = nullptr) const override;
+    // The menu bar's overflow button gets a chevron drawn here rather than
+    // the style's picture file, whose reading loads every image-format plugin
+    // when each window's menu bar is built.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
 };
 
 } // namespace toolkit

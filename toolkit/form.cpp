@@ -140,6 +140,12 @@ void TForm::setBorderIcons(TBorderIcons icons)
     applyWindowFlags();
 }
 
+void TForm::setIcon(const QString &xpmPath)
+{
+    m_icon = xpmPath;
+    setWindowIcon(xpmPath.isEmpty() ? QIcon() : toolkit::pixelArtIcon(xpmPath));
+}
+
 void TForm::setBorderStyle(TFormBorderStyle style)
 {
     m_borderStyle = style;
@@ -253,10 +259,6 @@ void TForm::loaded()
     }
     for (const QString &name : std::as_const(unknown))
         qWarning("%s: unknown property %s", qPrintable(objectName()), qPrintable(name));
-
-    // The definitions' icons are pixel art: keep them sharp at any scale.
-    if (testAttribute(Qt::WA_SetWindowIcon))
-        setWindowIcon(toolkit::pixelArtIcon(windowIcon()));
 
     for (TUpDown *updown : findChildren<TUpDown *>())
         updown->resolveAssociate(this);

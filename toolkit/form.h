@@ -44,6 +44,7 @@ class TForm : public QMainWindow {
     Q_PROPERTY(TPosition Position READ Position WRITE setPosition)
     Q_PROPERTY(TBorderIcons BorderIcons READ BorderIcons WRITE setBorderIcons)
     Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(QString Icon READ Icon WRITE setIcon)
 
 public:
     // Where the window is placed the first time it is shown.
@@ -92,6 +93,10 @@ public:
     void setBorderIcons(TBorderIcons icons);
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(TFormBorderStyle style);
+    // The window's own icon: an XPM picture, kept sharp at any scale. Without
+    // one the window shows the application icon.
+    QString Icon() const { return m_icon; }
+    void setIcon(const QString &xpmPath);
 
     // Showing places the window by its rule the first time, then makes it the
     // active window.
@@ -154,6 +159,7 @@ private:
     TPosition m_position = poDesigned;
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TFormBorderStyle m_borderStyle = bsSizeable;
+    QString m_icon;
     // The size asked for, per dimension either as outer size (frame included)
     // or as client size; a part that is not set (-1) keeps the current size.
     // A client size stays the client size whatever frame the window system

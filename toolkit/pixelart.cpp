@@ -3,13 +3,48 @@
 
 #include "toolkit/pixelart.h"
 
+#include <QFile>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 
 #include <cmath>
+#include <vector>
 
 namespace toolkit {
+
+QImage xpmPicture(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // An XPM file is a C array of strings: its rows are the string literals,
+    // in order. The pictures' strings hold no escapes.
+    const QByteArray text = file.readAll();
+    QList<QByteArray> rows;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text.at(at) == '/' && at + 1 < text.size() && text.at(at + 1) == '*') {
+            const qsizetype end = text.indexOf("*/", at + 2);
+            at = end < 0 ? text.size() : end + 2;
+        } else if (text.at(at) == '"') {
+            const qsizetype end = text.indexOf('"', at + 1);
+            if (end < 0)
+                return {};
+            rows << text.mid(at + 1, end - at - 1);
+            at = end + 1;
+        } else {
+            ++at;
+        }
+    }
+    if (rows.isEmpty())
+        return {};
+    std::vector<const char *> lines;
+    lines.reserve(rows.size());
+    for (const QByteArray &row : std::as_const(rows))
+        lines.push_back(row.constData());
+    return QImage(lines.data());
+}
 
 QImage scalePixelArt(const QImage &source, const QSize &size)
 {
@@ -136,6 +171,14 @@ QIcon pixelArtIcon(const QIcon &icon)
     if (largest.isEmpty())
         return icon;
     return pixelArtIcon(icon.pixmap(largest, 1.0));
+}
+
+QIcon pixelArtIcon(const QString &xpmPath)
+{
+    const QImage picture = xpmPicture(xpmPath);
+    if (picture.isNull())
+        return {};
+    return QIcon(new PixelArtIconEngine(picture, picture));
 }
 
 } // namespace toolkit

@@ -9,6 +9,14 @@
 
 namespace toolkit {
 
+// Reads an XPM picture (a file, or a resource such as ":/zumbalo.xpm") with
+// Qt's own XPM reader and nothing else. Loading a picture by its name goes
+// through QImageReader, which loads and asks every image-format plugin (and
+// libjpeg with them) before it tries its built-in formats: memory and time
+// at start-up that pictures drawn as XPM never need. A null image if the
+// file cannot be read.
+QImage xpmPicture(const QString &path);
+
 // Scales a pixel-art picture to `size`: enlarging repeats pixels (nearest
 // neighbour), so every pixel of the result is a pixel of the source and no
 // blended edge colours appear; shrinking averages, as Qt does for any icon.
@@ -22,8 +30,11 @@ QImage scalePixelArt(const QImage &source, const QSize &size);
 // picture for the disabled mode; without it every mode shows `normal`.
 QIcon pixelArtIcon(const QPixmap &normal, const QPixmap &disabled = QPixmap());
 
-// The same icon made from the largest picture of an existing icon, as a
-// window definition gives it; a null icon stays null.
+// The same icon made from the largest picture of an existing icon; a null
+// icon stays null.
 QIcon pixelArtIcon(const QIcon &icon);
+
+// The icon of an XPM picture, as a window definition or a glyph names it.
+QIcon pixelArtIcon(const QString &xpmPath);
 
 } // namespace toolkit
