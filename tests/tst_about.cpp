@@ -51,9 +51,10 @@ void closeAboutBy(const QString &way)
     } else if (way == u"close box") {
         QVERIFY(Form4->close());
     } else if (way == u"Enter") {
-        // Enter presses the default button, wherever the focus is at opening.
-        QWidget *focus = Form4->focusWidget() ? Form4->focusWidget() : Form4;
-        QTest::keyClick(focus, Qt::Key_Return);
+        // Enter on the OK button, the window's default button. (In the memo,
+        // which has the focus at opening, Enter stays in the memo.)
+        Form4->BitBtn1->setFocus();
+        QTest::keyClick(Form4->BitBtn1, Qt::Key_Return);
     } else {
         QFAIL(qPrintable("unknown way out: " + way));
     }

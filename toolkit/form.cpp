@@ -5,7 +5,9 @@
 
 #include "toolkit/appearance.h"
 #include "toolkit/application.h"
+#include "toolkit/editselection.h"
 #include "toolkit/label.h"
+#include "toolkit/menubar.h"
 #include "toolkit/pixelart.h"
 #include "toolkit/updown.h"
 
@@ -125,7 +127,7 @@ void TForm::setClientHeight(int height)
 int TForm::menuHeight() const
 {
     const QWidget *menu = menuWidget();
-    return menu && !menu->isHidden() ? menu->sizeHint().height() : 0;
+    return menu && !menu->isHidden() ? qMax(menu->sizeHint().height(), menu->minimumHeight()) : 0;
 }
 
 void TForm::setPosition(TPosition rule)
@@ -236,7 +238,7 @@ void TForm::loaded()
         menu->setNativeMenuBar(false);  // the menu bar is part of the window's outer size
 
     // The window's colour and font belong to its client area; the menu bar
-    // keeps the system's look.
+    // keeps the system's colours and takes the window's font family.
     QWidget *client = centralWidget() ? centralWidget() : this;
     QStringList unknown = toolkit::applyAppearance(this, client);
     for (QWidget *child : findChildren<QWidget *>()) {
@@ -244,6 +246,8 @@ void TForm::loaded()
         for (const QString &name : rest)
             unknown << child->objectName() + u'.' + name;
     }
+    if (QMenuBar *menu = qobject_cast<QMenuBar *>(menuWidget()))
+        toolkit::useWindowFontFamily(menu, client->font());
     for (const QString &name : std::as_const(unknown))
         qWarning("%s: unknown property %s", qPrintable(objectName()), qPrintable(name));
 
@@ -253,6 +257,7 @@ void TForm::loaded()
 
     for (TUpDown *updown : findChildren<TUpDown *>())
         updown->resolveAssociate(this);
+    new toolkit::EditSelections(this);
     for (TLabel *label : findChildren<TLabel *>())
         label->fitToCaption();
     applyOuterSize();
@@ -460,6 +465,9 @@ void TForm::restoreFocus()
         || !control->isVisibleTo(this) || control->focusPolicy() == Qt::NoFocus)
         return;
     control->setFocus(Qt::ActiveWindowFocusReason);
+    // An edit has its selection and cursor back, as it had them.
+    if (auto *selections = findChild<toolkit::EditSelections *>(QString(), Qt::FindDirectChildrenOnly))
+        selections->restore(control);
 }
 
 // A disabled window takes no input but keeps its look: while it is disabled
@@ -485,6 +493,11 @@ void TForm::keepLookWhileDisabled()
 
 void TForm::keyPressEvent(QKeyEvent *event)
 {
+    // F10 selects the menu bar, whichever control has the focus.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        if (QMenuBar *menu = qobject_cast<QMenuBar *>(menuWidget()); menu && toolkit::selectByKeyboard(menu))
+            return;
+    }
     // Enter presses the focused button, or else the window's default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QPushButton *button = qobject_cast<QPushButton *>(focusWidget());

@@ -3,6 +3,8 @@
 
 #include "toolkit/memo.h"
 
+#include <QKeyEvent>
+
 TMemo::TMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
@@ -19,4 +21,16 @@ QStringList TMemo::Lines() const
 void TMemo::setLines(const QStringList &lines)
 {
     setPlainText(lines.join(u'\n'));
+}
+
+void TMemo::keyPressEvent(QKeyEvent *event)
+{
+    // A multi-line box takes Enter itself, as a new line. A read-only one
+    // changes nothing, but Enter still stops here: it does not go on to the
+    // window's default button.
+    if (isReadOnly() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }

@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // A multi-line text box holding its text as lines. Spaces at the ends of
-// lines belong to the text. Tab moves the focus on rather than into the text.
+// lines belong to the text. Tab moves the focus on rather than into the text;
+// Enter stays in the box, also when it is read-only (then it does nothing).
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
     Q_PROPERTY(QStringList Lines READ Lines WRITE setLines)
@@ -17,4 +18,7 @@ public:
 
     QStringList Lines() const;
     void setLines(const QStringList &lines);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -87,9 +87,37 @@ bool TUpDown::arrowEvent(QToolButton *arrow, QEvent *event)
 
 void TUpDown::repeatStep()
 {
+    if (!isVisible() || !isEnabled()) {
+        stopRepeating();
+        return;
+    }
     m_repeat->start(repeatIntervalMs());
-    if (m_held && m_held->isDown() && isEnabled())
+    if (m_held && m_held->isDown())
         step(m_held == m_up ? +1 : -1);
+}
+
+// A spinner that goes out of sight or takes no input any more, with its
+// window or on its own, lets go of a held arrow: it would never hear of the
+// release, and nobody sees it step.
+void TUpDown::stopRepeating()
+{
+    m_repeat->stop();
+    if (m_held)
+        m_held->setDown(false);
+    m_held = nullptr;
+}
+
+void TUpDown::hideEvent(QHideEvent *event)
+{
+    stopRepeating();
+    QWidget::hideEvent(event);
+}
+
+void TUpDown::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        stopRepeating();
+    QWidget::changeEvent(event);
 }
 
 int TUpDown::Position()

@@ -61,8 +61,11 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void stopRepeating();
     void writeToEdit();
     bool arrowEvent(QToolButton *arrow, QEvent *event);
     void repeatStep();
