@@ -6,6 +6,7 @@
 #include "toolkit/appearance.h"
 #include "toolkit/application.h"
 #include "toolkit/editselection.h"
+#include "toolkit/heldwindow.h"
 #include "toolkit/label.h"
 #include "toolkit/menubar.h"
 #include "toolkit/pixelart.h"
@@ -258,6 +259,7 @@ void TForm::loaded()
     for (TUpDown *updown : findChildren<TUpDown *>())
         updown->resolveAssociate(this);
     new toolkit::EditSelections(this);
+    new toolkit::HeldWindow(this);
     for (TLabel *label : findChildren<TLabel *>())
         label->fitToCaption();
     applyOuterSize();
