@@ -44,6 +44,8 @@ private slots:
     void closingOtherWindowsKeepsRunning();
     void heldArrowStopsWithItsWindow_data();
     void heldArrowStopsWithItsWindow();
+    void longPasteKeepsWhatItMeans_data();
+    void longPasteKeepsWhatItMeans();
     void menuBarsInTheWindowFont_data();
     void menuBarsInTheWindowFont();
 };
@@ -440,6 +442,42 @@ void TestStartWindow::heldArrowStopsWithItsWindow()
     QVERIFY(QMetaObject::invokeMethod(repeat, "timeout"));
     QCOMPARE(Form1->Up2->Position(), 11);
     QCOMPARE(Form1->Edit2->text(), u"11"_s);
+}
+
+void TestStartWindow::longPasteKeepsWhatItMeans_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("seconds");  // read at the "GO! " tick
+    const QString sevens(TUpDown::LongestText - 1, u'7');
+    QTest::newRow("a megabyte of digits") << QString(1000000, u'7') << sevens + QChar(0x2026) << 12;
+    QTest::newRow("spaces, then 30") << QString(1000000, u' ') + u"30"_s << u"30"_s << 30;
+    QTest::newRow("zeros, then 45") << QString(1000000, u'0') + u"45"_s << u"45"_s << 45;
+    QTest::newRow("zeros, then 75") << QString(1000000, u'0') + u"75"_s << u"75"_s << 12;
+    QTest::newRow("30, then letters") << u"30"_s + QString(1000000, u'x')
+                                      << u"30"_s + QString(TUpDown::LongestText - 3, u'x') + QChar(0x2026)
+                                      << 12;
+    QTest::newRow("as long as may be") << QString(TUpDown::LongestText, u'8')
+                                       << QString(TUpDown::LongestText, u'8') << 12;
+}
+
+// A paste of any size into the seconds edit leaves a short text there: the
+// number it makes plainly, or else its start marked as cut, so that the edit
+// lays out a few letters at each blink of its cursor. The game length is
+// what the whole text gives: a whole number from 1 to 59, or else the last
+// position (12 here).
+void TestStartWindow::longPasteKeepsWhatItMeans()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(int, seconds);
+    backToIdle();
+    Form1->Up2->setPosition(12);
+    Form1->Edit2->setFocus();
+    Form1->Edit2->selectAll();
+    Form1->Edit2->insert(pasted);  // what a paste does
+    QCOMPARE(Form1->Edit2->text(), shown);
+    QCOMPARE(Form1->Up2->Position(), seconds);
 }
 
 void TestStartWindow::menuBarsInTheWindowFont_data()

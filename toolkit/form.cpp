@@ -474,23 +474,23 @@ void TForm::restoreFocus()
 
 // A disabled window takes no input but keeps its look: while it is disabled
 // its controls are drawn with the colours of an enabled window that is not
-// the active one (the window in front of it is).
+// the active one (the window in front of it is). The window's palette gets
+// those colours for its disabled state the first time it is disabled, and
+// keeps them: changing the palette back and forth at every disabling would
+// give the controls new palettes each time, and the style caches what it
+// draws by palette, so the cache would fill with every opening of the About
+// window.
 void TForm::keepLookWhileDisabled()
 {
-    if (!isEnabled() && !m_lookKept) {
-        m_ownPalette = testAttribute(Qt::WA_SetPalette);
-        m_enabledPalette = palette();
-        QPalette look = palette();
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto r = static_cast<QPalette::ColorRole>(role);
-            look.setBrush(QPalette::Disabled, r, look.brush(QPalette::Inactive, r));
-        }
-        m_lookKept = true;
-        setPalette(look);
-    } else if (isEnabled() && m_lookKept) {
-        m_lookKept = false;
-        setPalette(m_ownPalette ? m_enabledPalette : QPalette());
+    if (isEnabled() || m_lookKept)
+        return;
+    QPalette look = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        look.setBrush(QPalette::Disabled, r, look.brush(QPalette::Inactive, r));
     }
+    m_lookKept = true;
+    setPalette(look);
 }
 
 void TForm::keyPressEvent(QKeyEvent *event)

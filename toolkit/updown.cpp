@@ -155,7 +155,23 @@ void TUpDown::resolveAssociate(QWidget *window)
         return;
     }
     m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this, &TUpDown::shortenLongText, Qt::UniqueConnection);
     writeToEdit();  // attaching shows the position in the edit
+}
+
+// A text longer than any position needs (a paste of a whole file, say) would
+// cost the edit a layout of all of it at every blink of its cursor. The edit
+// keeps what the text means for the spinner instead: a whole number is
+// written plainly (leading zeros and spaces dropped), anything else is cut
+// and ends in an ellipsis, which no number has, so that it still reads as no
+// number. Reading the position gives what the whole text would have given.
+void TUpDown::shortenLongText(const QString &text)
+{
+    if (text.size() <= LongestText)
+        return;
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    m_edit->setText(ok ? QString::number(number) : text.left(LongestText - 1) + QChar(0x2026));
 }
 
 void TUpDown::step(int delta)
