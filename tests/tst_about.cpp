@@ -102,6 +102,7 @@ private slots:
     void focusComesBack_data();
     void focusComesBack();
     void disabledStartWindowKeepsItsLook();
+    void roundsLeaveThePalettesAlone();
     void closeRequestToHiddenAboutDuringAGame();
 
 private:
@@ -345,6 +346,27 @@ void TestAbout::disabledStartWindowKeepsItsLook()
     // Enabled again, it is drawn as before.
     Form1->setEnabled(true);
     QCOMPARE(parts[0]->grab().toImage(), enabled[0]);
+}
+
+// Opening and closing the About window again and again gives the start
+// window's controls no new palettes after the first time: the style caches
+// what it draws by palette, and a new palette at every round filled that
+// cache with every opening (the memory grew by some 70 KB a round).
+void TestAbout::roundsLeaveThePalettesAlone()
+{
+    const QList<QWidget *> controls{Form1->BitBtn1, Form1->Button1, Form1->Edit2, Form1->GroupBox1,
+                                    Form1->MainMenu1, Form1->Label1};
+    openAbout();
+    closeAboutBy(u"OK"_s);
+    QList<qint64> first;
+    for (QWidget *control : controls)
+        first << control->palette().cacheKey();
+    for (int round = 0; round < 3; ++round) {
+        openAbout();
+        closeAboutBy(round % 2 ? u"close box"_s : u"OK"_s);
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QVERIFY2(controls[i]->palette().cacheKey() == first[i], qPrintable(controls[i]->objectName()));
 }
 
 // The About window is hidden during a game. A close request that still
