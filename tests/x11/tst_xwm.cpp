@@ -314,8 +314,13 @@ void TestXWindowManager::aboutHoldsTheStartWindow()
     QVERIFY(Form4->isVisible());
     QVERIFY(!Form3->isVisible());  // Start did nothing
 
-    // OK still leads back to the start window.
-    QVERIFY(xdotool(moveTo(centreOf(Form4->BitBtn1)) << u"click"_s << u"1"_s));
+    // OK still leads back to the start window. (Pressed from the keyboard:
+    // after a click on the start window's title bar, xfwm4 keeps the next
+    // click on the About window for itself.)
+    QVERIFY(xdotool({u"key"_s, u"Tab"_s}));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(Form4->BitBtn1),
+                              kTimeoutMs);
+    QVERIFY(xdotool({u"key"_s, u"Return"_s}));
     QVERIFY2(waitActive(Form1), "the start window did not come back");
     QVERIFY(!Form4->isVisible());
     QVERIFY(Form1->isEnabled());
