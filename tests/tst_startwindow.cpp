@@ -489,7 +489,7 @@ void TestStartWindow::menuBarsInTheWindowFont_data()
 
 // The menu bar's item is drawn in the window's font family at 11 pixels: its
 // letters cover as many columns as the same text drawn in the window's font
-// (Qt's default menu font, larger and of another family, covers a quarter more).
+// (Qt's default menu font is larger and of another family).
 // The bar keeps the height it has in the system's menu font.
 void TestStartWindow::menuBarsInTheWindowFont()
 {
