@@ -144,8 +144,10 @@ void TUpDown::setAssociate(const QString &editName)
 
 void TUpDown::resolveAssociate(QWidget *window)
 {
-    if (m_edit)
+    if (m_edit) {
         m_edit->removeEventFilter(this);
+        disconnect(m_edit, nullptr, this, nullptr);
+    }
     m_edit = m_associateName.isEmpty() ? nullptr
                                        : window->findChild<QLineEdit *>(m_associateName);
     if (!m_edit) {
@@ -155,7 +157,7 @@ void TUpDown::resolveAssociate(QWidget *window)
         return;
     }
     m_edit->installEventFilter(this);
-    connect(m_edit, &QLineEdit::textChanged, this, &TUpDown::shortenLongText, Qt::UniqueConnection);
+    connect(m_edit, &QLineEdit::textChanged, this, &TUpDown::shortenLongText);
     writeToEdit();  // attaching shows the position in the edit
 }
 
