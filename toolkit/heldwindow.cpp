@@ -56,6 +56,17 @@ bool HeldWindow::eventFilter(QObject *watched, QEvent *event)
         if (m_holding && event->spontaneous() && m_window->frameGeometry().topLeft() != m_framePosition)
             m_window->windowHandle()->setFramePosition(m_framePosition);
         break;
+    case QEvent::WindowStateChange:
+        // Minimised by the window manager while held (its minimise box, which
+        // takes the modal window along): both come back, the modal one active.
+        if (m_holding && m_window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized)) {
+            m_window->windowHandle()->showNormal();
+            if (QWindow *modal = QGuiApplication::modalWindow()) {
+                modal->showNormal();
+                modal->requestActivate();
+            }
+        }
+        break;
     default:
         break;
     }

@@ -261,11 +261,15 @@ void TestXWindowManager::aboutHoldsTheStartWindow_data()
     QTest::newRow("click on Start") << u"Start"_s << false;
     QTest::newRow("click on the title bar") << u"title bar"_s << false;
     QTest::newRow("title bar dragged") << u"title bar"_s << true;
+    // As the minimise box asks it (whose place differs with each window
+    // manager's theme): the window manager minimises the start window, and
+    // the About window with it.
+    QTest::newRow("minimised") << u"minimise"_s << false;
 }
 
 // While the About window is open, a click on the start window leaves the
 // About window the active one and in front, and the start window stays where
-// it is, also when its title bar is dragged.
+// it is, also when its title bar is dragged; minimised, both come back.
 void TestXWindowManager::aboutHoldsTheStartWindow()
 {
     QFETCH(QString, where);
@@ -288,7 +292,9 @@ void TestXWindowManager::aboutHoldsTheStartWindow()
     QVERIFY2(!Form4->frameGeometry().contains(target), "the About window covers the place");
     ServerReleases releases(Form1->winId());
     QVERIFY(xdotool(moveTo(target)));
-    if (drag) {
+    if (where == u"minimise") {
+        QVERIFY(xdotool({u"windowminimize"_s, idOf(Form1)}));
+    } else if (drag) {
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         QVERIFY(xdotool({u"mousemove_relative"_s, u"--"_s, u"30"_s, u"20"_s}));
         QVERIFY(xdotool({u"mousemove_relative"_s, u"--"_s, u"70"_s, u"60"_s}));
@@ -296,9 +302,14 @@ void TestXWindowManager::aboutHoldsTheStartWindow()
     } else {
         QVERIFY(xdotool({u"click"_s, u"1"_s}));
     }
+    auto normal = [](QWidget *window) {
+        return run(u"xprop"_s, {u"-id"_s, idOf(window), u"WM_STATE"_s}).contains(u"Normal"_s);
+    };
     if (where == u"Start") {
         // The window manager hands the click on, to a window that takes no input.
         QTRY_VERIFY_WITH_TIMEOUT(releases.count > 0, kTimeoutMs);
+    } else if (where == u"minimise") {
+        QTRY_VERIFY_WITH_TIMEOUT(normal(Form1) && normal(Form4), kTimeoutMs);
     }
     QVERIFY(windowManagerDone());
 
@@ -313,6 +324,8 @@ void TestXWindowManager::aboutHoldsTheStartWindow()
     QCOMPARE(Form1->mapToGlobal(QPoint()), client);
     QVERIFY(Form4->isVisible());
     QVERIFY(!Form3->isVisible());  // Start did nothing
+    QVERIFY(normal(Form1));
+    QVERIFY(normal(Form4));
 
     // OK still leads back to the start window. (Pressed from the keyboard:
     // after a click on the start window's title bar, xfwm4 keeps the next
