@@ -19,7 +19,7 @@ else
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBALO_BENCH=ON >/dev/null
 fi
 cmake --build "$build" -j "$jobs" --target zumbalo bench_click_latency bench_game_timing bench_qt_floor \
-    bench_startup_clock >/dev/null
+    bench_startup_clock bench_about_cycles bench_paste_idle >/dev/null
 
 section() { printf '\n== %s\n' "$*"; }
 
@@ -45,6 +45,16 @@ echo "  (the game lengths are 1 s, 10 s and 61 s: no game lasts exactly 60 s," \
 
 section "4. Idle at the start window (target: at most 2 wake-ups per second, CPU under 0.1 %)"
 bash bench/idle.sh "$build/shell/zumbalo" 30
+
+section "5. Memory of the About window opened and closed (target: flat after the first rounds)"
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    "$build/bench/bench_about_cycles" 0 1 10 100 1000 2>/dev/null
+
+section "6. A megabyte pasted into the seconds edit (target: no CPU while idle, Start answers at once)"
+for kind in digits mixed; do
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+        "$build/bench/bench_paste_idle" "$kind" 1000000 10 2>/dev/null
+done
 
 echo
 echo "  load average after the run: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -51,9 +51,10 @@ void closeAboutBy(const QString &way)
     } else if (way == u"close box") {
         QVERIFY(Form4->close());
     } else if (way == u"Enter") {
-        // Enter presses the default button, wherever the focus is at opening.
-        QWidget *focus = Form4->focusWidget() ? Form4->focusWidget() : Form4;
-        QTest::keyClick(focus, Qt::Key_Return);
+        // Enter on the OK button, the window's default button. (In the memo,
+        // which has the focus at opening, Enter stays in the memo.)
+        Form4->BitBtn1->setFocus();
+        QTest::keyClick(Form4->BitBtn1, Qt::Key_Return);
     } else {
         QFAIL(qPrintable("unknown way out: " + way));
     }
@@ -91,6 +92,7 @@ class TestAbout : public WindowSetTest {
 private slots:
     void firstOpeningCentredOverStartWindow();
     void memoHoldsTheDescription();
+    void focusAtOpeningAndTabOrder();
     void closingLeadsBackToStartWindow_data();
     void closingLeadsBackToStartWindow();
     void reopensWhereItLastStood_data();
@@ -101,6 +103,7 @@ private slots:
     void focusComesBack_data();
     void focusComesBack();
     void disabledStartWindowKeepsItsLook();
+    void roundsLeaveThePalettesAlone();
     void closeRequestToHiddenAboutDuringAGame();
 
 private:
@@ -135,6 +138,22 @@ void TestAbout::memoHoldsTheDescription()
     QTest::keyClick(text, Qt::Key_Delete);
     QTest::keyClick(text, Qt::Key_Backspace);
     QCOMPARE(Form4->Memo1->Lines(), description);
+}
+
+// The memo's text box has the focus when the window opens; Tab goes to OK
+// and from OK back to the memo, as the definition's tab order says.
+void TestAbout::focusAtOpeningAndTabOrder()
+{
+    openAbout();
+    QVERIFY(QTest::qWaitForWindowActive(Form4));
+    QWidget *memo = Form4->Memo1->editor();
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form4->BitBtn1));
+    QTest::keyClick(Form4->BitBtn1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QTest::keyClick(memo, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form4->BitBtn1));
 }
 
 void TestAbout::closingLeadsBackToStartWindow_data()
@@ -345,6 +364,27 @@ void TestAbout::disabledStartWindowKeepsItsLook()
     // Enabled again, it is drawn as before.
     Form1->setEnabled(true);
     QCOMPARE(parts[0]->grab().toImage(), enabled[0]);
+}
+
+// Opening and closing the About window again and again gives the start
+// window's controls no new palettes after the first time: the style caches
+// what it draws by palette, and a new palette at every round filled that
+// cache with every opening (the memory grew by some 70 KB a round).
+void TestAbout::roundsLeaveThePalettesAlone()
+{
+    const QList<QWidget *> controls{Form1->BitBtn1, Form1->Button1, Form1->Edit2, Form1->GroupBox1,
+                                    Form1->MainMenu1, Form1->Label1};
+    openAbout();
+    closeAboutBy(u"OK"_s);
+    QList<qint64> first;
+    for (QWidget *control : controls)
+        first << control->palette().cacheKey();
+    for (int round = 0; round < 3; ++round) {
+        openAbout();
+        closeAboutBy(round % 2 ? u"close box"_s : u"OK"_s);
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QVERIFY2(controls[i]->palette().cacheKey() == first[i], qPrintable(controls[i]->objectName()));
 }
 
 // The About window is hidden during a game. A close request that still

@@ -11,6 +11,9 @@
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +42,12 @@ private slots:
     void startSwitchesToCountdown();
     void aboutMenuOpensAboutWindow();
     void closingOtherWindowsKeepsRunning();
+    void heldArrowStopsWithItsWindow_data();
+    void heldArrowStopsWithItsWindow();
+    void longPasteKeepsWhatItMeans_data();
+    void longPasteKeepsWhatItMeans();
+    void menuBarsInTheWindowFont_data();
+    void menuBarsInTheWindowFont();
 };
 
 void TestStartWindow::windowsCreatedHiddenInOrder()
@@ -254,7 +263,14 @@ void TestStartWindow::groupBoxLook()
     QCOMPARE(image.size(), QSize(202, 105));
     const QRgb lime = qRgb(0, 255, 0), grey = qRgb(128, 128, 128), white = qRgb(255, 255, 255);
     const int top = box->frameTop();
-    QVERIFY(top > 0);
+    // The shadow line lies on row (the caption font's text height) div 2 - 1,
+    // which is 5 for the 11-pixel font (text height 12 here, 13 in the
+    // classic one); the light line below it, and nothing of the frame above
+    // or below them.
+    QCOMPARE(top, box->fontMetrics().height() / 2 - 1);
+    QCOMPARE(top, 5);
+    QCOMPARE(image.pixel(150, 4), lime);
+    QCOMPARE(image.pixel(150, 7), lime);
 
     // The etched frame on all four sides, below the caption's row.
     QCOMPARE(image.pixel(0, 80), grey);
@@ -293,6 +309,11 @@ void TestStartWindow::groupBoxLook()
     const int captionWidth = box->fontMetrics().horizontalAdvance(box->title());
     for (int x = TGroupBox::CaptionLeft; x < TGroupBox::CaptionLeft + captionWidth; ++x)
         QVERIFY2(image.pixel(x, top) != grey, qPrintable(QString::number(x)));
+    // The caption's ground covers its text only: the line runs up to it on
+    // the left and on from its end on the right.
+    QCOMPARE(image.pixel(TGroupBox::CaptionLeft - 1, top), grey);
+    QCOMPARE(image.pixel(TGroupBox::CaptionLeft + captionWidth, top), grey);
+    QCOMPARE(image.pixel(TGroupBox::CaptionLeft + captionWidth + 1, top), grey);
 }
 
 void TestStartWindow::arrowKeysStepTheSpinner()
@@ -390,6 +411,150 @@ void TestStartWindow::closingOtherWindowsKeepsRunning()
     QCoreApplication::processEvents();
     QCOMPARE(quit.count(), 0);
     QVERIFY(Form1->isVisible());
+}
+
+void TestStartWindow::heldArrowStopsWithItsWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Start pressed from the keyboard") << u"Start"_s;
+    QTest::newRow("About opened") << u"About"_s;
+}
+
+// An arrow held down while the window goes (Start pressed with the space bar)
+// or takes no input (the About window opened) steps no more: the spinner
+// lets go of it, although the mouse button is never released.
+void TestStartWindow::heldArrowStopsWithItsWindow()
+{
+    QFETCH(QString, how);
+    backToIdle();
+    Form1->Up2->setPosition(10);
+    QToolButton *up = arrowOf(Form1->Up2, u"Больше"_s);
+    QVERIFY(up);
+    QTimer *repeat = Form1->Up2->findChild<QTimer *>();
+    QVERIFY(repeat);
+    QTest::mousePress(up, Qt::LeftButton);
+    QCOMPARE(Form1->Edit2->text(), u"11"_s);
+    QVERIFY(repeat->isActive());
+
+    if (how == u"Start") {
+        Form1->BitBtn1->setFocus();
+        QTest::keyClick(Form1->BitBtn1, Qt::Key_Space);
+        QVERIFY(!Form1->isVisible());
+    } else {
+        Form1->N1->trigger();
+        QVERIFY(!Form1->isEnabled());
+    }
+    QVERIFY(!repeat->isActive());
+    QVERIFY(!up->isDown());
+    // A tick that was already due changes nothing either.
+    QVERIFY(QMetaObject::invokeMethod(repeat, "timeout"));
+    QCOMPARE(Form1->Up2->Position(), 11);
+    QCOMPARE(Form1->Edit2->text(), u"11"_s);
+}
+
+void TestStartWindow::longPasteKeepsWhatItMeans_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("seconds");  // read at the "GO! " tick
+    const QString sevens(TUpDown::LongestText - 1, u'7');
+    QTest::newRow("a megabyte of digits") << QString(1000000, u'7') << sevens + QChar(0x2026) << 12;
+    QTest::newRow("spaces, then 30") << QString(1000000, u' ') + u"30"_s << u"30"_s << 30;
+    QTest::newRow("zeros, then 45") << QString(1000000, u'0') + u"45"_s << u"45"_s << 45;
+    QTest::newRow("zeros, then 75") << QString(1000000, u'0') + u"75"_s << u"75"_s << 12;
+    QTest::newRow("30, then letters") << u"30"_s + QString(1000000, u'x')
+                                      << u"30"_s + QString(TUpDown::LongestText - 3, u'x') + QChar(0x2026)
+                                      << 12;
+    QTest::newRow("as long as may be") << QString(TUpDown::LongestText, u'8')
+                                       << QString(TUpDown::LongestText, u'8') << 12;
+}
+
+// A paste of any size into the seconds edit leaves a short text there: the
+// number it makes plainly, or else its start marked as cut, so that the edit
+// lays out a few letters at each blink of its cursor. The game length is
+// what the whole text gives: a whole number from 1 to 59, or else the last
+// position (12 here).
+void TestStartWindow::longPasteKeepsWhatItMeans()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(int, seconds);
+    backToIdle();
+    Form1->Up2->setPosition(12);
+    Form1->Edit2->setFocus();
+    Form1->Edit2->selectAll();
+    Form1->Edit2->insert(pasted);  // what a paste does
+    QCOMPARE(Form1->Edit2->text(), shown);
+    QCOMPARE(Form1->Up2->Position(), seconds);
+}
+
+void TestStartWindow::menuBarsInTheWindowFont_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("start window") << u"Form1"_s;
+    QTest::newRow("board") << u"Form2"_s;
+}
+
+// The menu bar's item is drawn in the window's font family at 11 pixels: its
+// letters cover as many columns as the same text drawn in the window's font
+// (Qt's default menu font is larger and of another family).
+// The bar keeps the height it has in the system's menu font.
+void TestStartWindow::menuBarsInTheWindowFont()
+{
+    QFETCH(QString, window);
+    TForm *form = formNamed(window);
+    QVERIFY(form);
+    auto *bar = qobject_cast<QMenuBar *>(form->menuWidget());
+    QVERIFY(bar);
+    QAction *item = bar->actions().value(0);
+    QVERIFY(item);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+
+    const QFont windowFont = form->centralWidget()->font();
+    QCOMPARE(bar->font().family(), windowFont.family());
+    QCOMPARE(bar->font().pixelSize(), 11);
+
+    // The columns of dark pixels of a picture.
+    auto inkWidth = [](const QImage &image, const QRect &area) {
+        int first = -1, last = -1;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                if (qGray(image.pixel(x, y)) < 100) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const QImage shown = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int barInk = inkWidth(shown, bar->actionGeometry(item));
+
+    QFont expected(windowFont.family());
+    expected.setPixelSize(11);
+    QImage reference(300, 30, QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    {
+        QPainter painter(&reference);
+        painter.setFont(expected);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(5, 0, 290, 30), Qt::AlignLeft | Qt::AlignVCenter, item->text());
+    }
+    const int referenceInk = inkWidth(reference, reference.rect());
+    QVERIFY(referenceInk > 0);
+    // Within a pixel in 25: the bar places its letters a little differently.
+    QVERIFY2(qAbs(barInk - referenceInk) <= qMax(1, referenceInk / 25),
+             qPrintable(u"menu item %1 px wide, in the window's font %2 px"_s.arg(barInk).arg(referenceInk)));
+
+    QMainWindow plain;
+    auto *plainBar = new QMenuBar;
+    plainBar->setNativeMenuBar(false);
+    plainBar->addAction(item->text());
+    plain.setMenuBar(plainBar);
+    QCOMPARE(bar->height(), plainBar->sizeHint().height());
 }
 
 ZUMBALO_TEST_MAIN(TestStartWindow)

@@ -5,7 +5,10 @@
 
 #include "toolkit/appearance.h"
 #include "toolkit/application.h"
+#include "toolkit/editselection.h"
+#include "toolkit/heldwindow.h"
 #include "toolkit/label.h"
+#include "toolkit/menubar.h"
 #include "toolkit/pixelart.h"
 #include "toolkit/updown.h"
 
@@ -125,7 +128,7 @@ void TForm::setClientHeight(int height)
 int TForm::menuHeight() const
 {
     const QWidget *menu = menuWidget();
-    return menu && !menu->isHidden() ? menu->sizeHint().height() : 0;
+    return menu && !menu->isHidden() ? qMax(menu->sizeHint().height(), menu->minimumHeight()) : 0;
 }
 
 void TForm::setPosition(TPosition rule)
@@ -249,7 +252,7 @@ void TForm::loaded()
         menu->setNativeMenuBar(false);  // the menu bar is part of the window's outer size
 
     // The window's colour and font belong to its client area; the menu bar
-    // keeps the system's look.
+    // keeps the system's colours and takes the window's font family.
     QWidget *client = centralWidget() ? centralWidget() : this;
     QStringList unknown = toolkit::applyAppearance(this, client);
     for (QWidget *child : findChildren<QWidget *>()) {
@@ -262,9 +265,15 @@ void TForm::loaded()
 
     for (TUpDown *updown : findChildren<TUpDown *>())
         updown->resolveAssociate(this);
+    new toolkit::EditSelections(this);
+    new toolkit::HeldWindow(this);
     for (TLabel *label : findChildren<TLabel *>())
         label->fitToCaption();
     applyOuterSize();
+    // Once the bar spans the window, so that it lays its items out again at
+    // that width in the new font.
+    if (QMenuBar *menu = qobject_cast<QMenuBar *>(menuWidget()))
+        toolkit::useWindowFontFamily(menu, client->font());
 }
 
 void TForm::placeByRule()
@@ -460,31 +469,39 @@ void TForm::restoreFocus()
         || !control->isVisibleTo(this) || control->focusPolicy() == Qt::NoFocus)
         return;
     control->setFocus(Qt::ActiveWindowFocusReason);
+    // An edit has its selection and cursor back, as it had them.
+    if (auto *selections = findChild<toolkit::EditSelections *>(QString(), Qt::FindDirectChildrenOnly))
+        selections->restore(control);
 }
 
 // A disabled window takes no input but keeps its look: while it is disabled
 // its controls are drawn with the colours of an enabled window that is not
-// the active one (the window in front of it is).
+// the active one (the window in front of it is). The window's palette gets
+// those colours for its disabled state the first time it is disabled, and
+// keeps them: changing the palette back and forth at every disabling would
+// give the controls new palettes each time, and the style caches what it
+// draws by palette, so the cache would fill with every opening of the About
+// window.
 void TForm::keepLookWhileDisabled()
 {
-    if (!isEnabled() && !m_lookKept) {
-        m_ownPalette = testAttribute(Qt::WA_SetPalette);
-        m_enabledPalette = palette();
-        QPalette look = palette();
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto r = static_cast<QPalette::ColorRole>(role);
-            look.setBrush(QPalette::Disabled, r, look.brush(QPalette::Inactive, r));
-        }
-        m_lookKept = true;
-        setPalette(look);
-    } else if (isEnabled() && m_lookKept) {
-        m_lookKept = false;
-        setPalette(m_ownPalette ? m_enabledPalette : QPalette());
+    if (isEnabled() || m_lookKept)
+        return;
+    QPalette look = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        look.setBrush(QPalette::Disabled, r, look.brush(QPalette::Inactive, r));
     }
+    m_lookKept = true;
+    setPalette(look);
 }
 
 void TForm::keyPressEvent(QKeyEvent *event)
 {
+    // F10 selects the menu bar, whichever control has the focus.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        if (QMenuBar *menu = qobject_cast<QMenuBar *>(menuWidget()); menu && toolkit::selectByKeyboard(menu))
+            return;
+    }
     // Enter presses the focused button, or else the window's default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QPushButton *button = qobject_cast<QPushButton *>(focusWidget());

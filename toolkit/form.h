@@ -129,9 +129,7 @@ private:
     // back when the window is enabled or activated again.
     QPointer<QWidget> m_lastFocus;
     QMetaObject::Connection m_focusWatch;
-    // The window's own palette, kept while it is disabled and drawn as if enabled.
-    QPalette m_enabledPalette;
-    bool m_ownPalette = false;
+    // The palette's disabled colours are those of an inactive window.
     bool m_lookKept = false;
 
 protected:

@@ -9,9 +9,11 @@ TGroupBox::TGroupBox(QWidget *parent)
 {
 }
 
+// As the classic group box has it: the caption font's text height, halved
+// and rounded down, less one.
 int TGroupBox::frameTop() const
 {
-    return fontMetrics().height() / 2;
+    return fontMetrics().height() / 2 - 1;
 }
 
 void TGroupBox::paintEvent(QPaintEvent *)
@@ -30,13 +32,14 @@ void TGroupBox::paintEvent(QPaintEvent *)
     painter.setPen(QColor::fromRgb(ShadowColor));
     painter.drawRect(QRect(0, top, w - 2, h - top - 2));
 
-    // The caption on the frame line, over the window's colour.
+    // The caption on the frame line, over the window's colour behind its text
+    // only: the line runs up to its first and from its last pixel.
     const QString caption = title();
     if (caption.isEmpty())
         return;
     const QFontMetrics metrics = fontMetrics();
     const QRect text(CaptionLeft, 0, metrics.horizontalAdvance(caption), metrics.height());
-    painter.fillRect(text.adjusted(-2, 0, 2, 0), window);
+    painter.fillRect(text, window);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
 }

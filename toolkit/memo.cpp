@@ -39,7 +39,7 @@ protected:
 TMemo::TMemo(QWidget *parent)
     : QWidget(parent)
 {
-    // The memo's place in the tab order is taken over by its text box.
+    // Until its text box is made, the memo takes no focus.
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -86,8 +86,13 @@ QPlainTextEdit *TMemo::editor()
     m_editor->setPlainText(m_lines.join(u'\n'));
     m_editor->setAccessibleName(accessibleName());
     m_editor->setAccessibleDescription(accessibleDescription());
+    // The memo hands the focus to its text box and keeps its place in the tab
+    // order: the focus chain runs through the text box, then on to the control
+    // that followed the memo.
+    setFocusPolicy(m_editor->focusPolicy());
+    setFocusProxy(m_editor);
     if (after != window() && after->focusPolicy() != Qt::NoFocus)
-        QWidget::setTabOrder(m_editor, after);
+        QWidget::setTabOrder(this, after);
     return m_editor;
 }
 

@@ -87,9 +87,37 @@ bool TUpDown::arrowEvent(QToolButton *arrow, QEvent *event)
 
 void TUpDown::repeatStep()
 {
+    if (!isVisible() || !isEnabled()) {
+        stopRepeating();
+        return;
+    }
     m_repeat->start(repeatIntervalMs());
-    if (m_held && m_held->isDown() && isEnabled())
+    if (m_held && m_held->isDown())
         step(m_held == m_up ? +1 : -1);
+}
+
+// A spinner that goes out of sight or takes no input any more, with its
+// window or on its own, lets go of a held arrow: it would never hear of the
+// release, and nobody sees it step.
+void TUpDown::stopRepeating()
+{
+    m_repeat->stop();
+    if (m_held)
+        m_held->setDown(false);
+    m_held = nullptr;
+}
+
+void TUpDown::hideEvent(QHideEvent *event)
+{
+    stopRepeating();
+    QWidget::hideEvent(event);
+}
+
+void TUpDown::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        stopRepeating();
+    QWidget::changeEvent(event);
 }
 
 int TUpDown::Position()
@@ -116,8 +144,10 @@ void TUpDown::setAssociate(const QString &editName)
 
 void TUpDown::resolveAssociate(QWidget *window)
 {
-    if (m_edit)
+    if (m_edit) {
         m_edit->removeEventFilter(this);
+        disconnect(m_edit, nullptr, this, nullptr);
+    }
     m_edit = m_associateName.isEmpty() ? nullptr
                                        : window->findChild<QLineEdit *>(m_associateName);
     if (!m_edit) {
@@ -127,7 +157,23 @@ void TUpDown::resolveAssociate(QWidget *window)
         return;
     }
     m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this, &TUpDown::shortenLongText);
     writeToEdit();  // attaching shows the position in the edit
+}
+
+// A text longer than any position needs (a paste of a whole file, say) would
+// cost the edit a layout of all of it at every blink of its cursor. The edit
+// keeps what the text means for the spinner instead: a whole number is
+// written plainly (leading zeros and spaces dropped), anything else is cut
+// and ends in an ellipsis, which no number has, so that it still reads as no
+// number. Reading the position gives what the whole text would have given.
+void TUpDown::shortenLongText(const QString &text)
+{
+    if (text.size() <= LongestText)
+        return;
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    m_edit->setText(ok ? QString::number(number) : text.left(LongestText - 1) + QChar(0x2026));
 }
 
 void TUpDown::step(int delta)

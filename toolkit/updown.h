@@ -49,6 +49,10 @@ public:
     // then +delta (or -delta), wrapping or stopping at the ends.
     void step(int delta);
 
+    // The longest text the attached edit keeps; a longer one is shortened to
+    // what it means for the position.
+    static constexpr int LongestText = 64;
+
     // Held down, an arrow steps again after this delay and then at this interval.
     static int repeatDelayMs();
     static int repeatIntervalMs();
@@ -61,8 +65,12 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void stopRepeating();
+    void shortenLongText(const QString &text);
     void writeToEdit();
     bool arrowEvent(QToolButton *arrow, QEvent *event);
     void repeatStep();

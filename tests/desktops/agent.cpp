@@ -35,6 +35,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -251,6 +252,8 @@ private:
         });
         wait(u"About shown"_s, [] { return shownAndExposed("Form4"); });
         snapshot(u"about 1"_s);
+        if (qEnvironmentVariableIsSet("ZUMBALO_AGENT_X_CLICKS"))
+            aboutHoldsStartWindow();
         click("Form4", "BitBtn1");
         wait(u"About closed"_s, [] { return !form("Form4")->isVisible() && form("Form1")->isEnabled(); });
         act(u"About again"_s, [] { form("Form1")->findChild<QAction *>(u"N1"_s)->trigger(); });
@@ -265,6 +268,55 @@ private:
         game(4, false);
         act(u"done"_s, [] { std::printf("AGENT-DONE\n"); std::fflush(stdout); });
         closeByWindowManager("Form1");
+    }
+
+    // While the About window is open, a real click (through the X server and
+    // the window manager) on the start window and one on its title bar leave
+    // the About window active and the start window where it stood. The About
+    // window, larger than the start window and over it, is moved aside for the
+    // clicks and back again afterwards. Prints one line, AGENT-HOLD, for
+    // matrix.py: the active window and the start window's frame before and
+    // after the clicks.
+    void aboutHoldsStartWindow()
+    {
+        struct Held {
+            QPoint aboutAt, startFrame;
+            WId active = 0;
+        };
+        auto held = std::make_shared<Held>();
+        auto xdotool = [](const QStringList &args) { run(u"xdotool"_s, args); };
+        act(u"About aside"_s, [held, xdotool] {
+            QWidget *about = form("Form4");
+            held->aboutAt = about->frameGeometry().topLeft();
+            held->startFrame = form("Form1")->frameGeometry().topLeft();
+            xdotool({u"windowmove"_s, u"--sync"_s, QString::number(about->winId()), u"860"_s, u"40"_s});
+        });
+        wait(u"About aside"_s, [] { return form("Form4")->geometry().x() >= 800; });
+        act(u"click the start window and its title bar"_s, [xdotool] {
+            QWidget *start = form("Form1");
+            const QPoint inside = start->mapToGlobal(QPoint(20, start->height() - 20));
+            const QRect frame = start->frameGeometry();
+            const QPoint title(frame.left() + 60, (frame.top() + start->geometry().top()) / 2);
+            xdotool({u"mousemove"_s, QString::number(inside.x()), QString::number(inside.y()),
+                     u"click"_s, u"1"_s, u"mousemove"_s, QString::number(title.x()),
+                     QString::number(title.y()), u"click"_s, u"1"_s});
+        });
+        wait(u"the window manager settled"_s, [] { return true; }, 800);
+        act(u"report the hold"_s, [held] {
+            const QString out = run(u"xprop"_s, {u"-root"_s, u"-notype"_s, u"_NET_ACTIVE_WINDOW"_s});
+            const WId active = out.section(u'#', 1).trimmed().section(u',', 0, 0).toULongLong(nullptr, 16);
+            const QPoint after = form("Form1")->frameGeometry().topLeft();
+            QJsonObject line;
+            line[u"active"] = active == form("Form4")->winId()   ? u"Form4"_s
+                              : active == form("Form1")->winId() ? u"Form1"_s
+                                                                 : u"other"_s;
+            line[u"start before"] = QJsonArray{held->startFrame.x(), held->startFrame.y()};
+            line[u"start after"] = QJsonArray{after.x(), after.y()};
+            std::printf("AGENT-HOLD %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+            std::fflush(stdout);
+        });
+        act(u"About back"_s, [held] { form("Form4")->windowHandle()->setFramePosition(held->aboutAt); });
+        wait(u"About back"_s, [held] { return form("Form4")->frameGeometry().topLeft() == held->aboutAt; });
     }
 
     void next()

@@ -24,6 +24,9 @@ What is checked, on every row:
     screen, the About window over the start window;
   - no window moves or changes size between its showings (three games after
     the first, the About window twice);
+  - on the X rows, while the About window is open, a click on the start
+    window and one on its title bar leave the About window active and the
+    start window where it stood;
   - closing the start window through the window manager ends the program with
     exit code 0.
 A row whose window manager or compositor cannot start on this machine fails
@@ -188,6 +191,8 @@ class Row:
         shutil.copy(agent, local_agent)
         self.hand_over()
         env = dict(self.env, LD_PRELOAD=local_agent, ZUMBALO_AGENT_CLOSE=self.close_command)
+        if self.name in X_ROWS:
+            env["ZUMBALO_AGENT_X_CLICKS"] = "1"  # real clicks on the start window under About
         game = self.spawn([local_program], env, "game.log")
         try:
             code = game.wait(120)
@@ -306,6 +311,22 @@ def check(row, snapshots):
     return problems, figures
 
 
+def check_hold(output):
+    """While About is open, clicks on the start window and its title bar
+    leave About active and the start window where it stood (X rows only)."""
+    problems = []
+    for line in output.splitlines():
+        if not line.startswith("AGENT-HOLD {"):
+            continue
+        hold = json.loads(line[len("AGENT-HOLD "):])
+        if hold["active"] != "Form4":
+            problems.append(f"clicks on the start window under About made {hold['active']} active")
+        if hold["start before"] != hold["start after"]:
+            problems.append(f"clicks on the start window under About moved it from "
+                            f"{hold['start before']} to {hold['start after']}")
+    return problems
+
+
 def first_controls(snapshots, name):
     for snap in snapshots:
         form = snap["forms"][name]
@@ -337,6 +358,7 @@ def main():
             raise Failure(f"no row {row}")
         snapshots, output = r.play(program, agent)
         problems, figures = check(row, snapshots)
+        problems += check_hold(output)
         print(json.dumps(figures, ensure_ascii=False, indent=1))
         if report:
             with open(report, "a") as f:

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+#include "toolkit/heldwindow.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+namespace toolkit {
+
+HeldWindow::HeldWindow(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    window->installEventFilter(this);
+}
+
+// Disabled, shown, and blocked by a modal window of the program.
+bool HeldWindow::held() const
+{
+    const QWindow *handle = m_window->windowHandle();
+    return !m_window->isEnabled() && m_window->isVisible() && handle
+           && QGuiApplication::modalWindow() && QGuiApplication::modalWindow() != handle;
+}
+
+void HeldWindow::hold(bool on)
+{
+    if (on == m_holding)
+        return;
+    m_holding = on;
+    QWindow *handle = m_window->windowHandle();
+    if (!handle)
+        return;
+    // A window that takes no focus is not activated on a click: a click on
+    // it would otherwise ask the window manager to make it the active window,
+    // ahead of the modal window.
+    handle->setFlag(Qt::WindowDoesNotAcceptFocus, on);
+    if (on)
+        m_framePosition = m_window->frameGeometry().topLeft();
+}
+
+bool HeldWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+    case QEvent::WindowBlocked:
+    case QEvent::WindowUnblocked:
+    case QEvent::Hide:
+        hold(held());
+        break;
+    case QEvent::Move:
+        // Moved by the window manager while held: back where it stood.
+        if (m_holding && event->spontaneous() && m_window->frameGeometry().topLeft() != m_framePosition)
+            m_window->windowHandle()->setFramePosition(m_framePosition);
+        break;
+    case QEvent::WindowStateChange:
+        // Minimised by the window manager while held (its minimise box, which
+        // takes the modal window along): both come back, the modal one active.
+        if (m_holding && m_window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized)) {
+            m_window->windowHandle()->showNormal();
+            if (QWindow *modal = QGuiApplication::modalWindow()) {
+                modal->showNormal();
+                modal->requestActivate();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace toolkit
