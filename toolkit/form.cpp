@@ -5,9 +5,11 @@
 
 #include "toolkit/appearance.h"
 #include "toolkit/application.h"
+#include "toolkit/geometry.h"
 #include "toolkit/label.h"
 #include "toolkit/pixelart.h"
 #include "toolkit/updown.h"
+#include "toolkit/windowsystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,7 +20,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -27,33 +28,8 @@ namespace {
 // to another application and back raises none.
 TForm *lastActiveForm = nullptr;
 
-// The frame the window system last drew around one of the program's windows.
-// The window system tells a window's frame only once the window is on the
-// screen; all the program's windows get the same decoration, so this frame
-// stands in for the frame of a window that has not been shown yet, and its
-// size and first position are right before it appears.
-QMargins lastKnownFrame;
-
-// How long the window system is given to map a window and settle its size.
-constexpr int kSettleMs = 300;
-
-// The frame the window system reports for a window on the screen; zero while
-// it has not told it (or draws none). Caught in the middle of a window
-// manager's reparenting, the report can be no frame at all (a side of it
-// negative, or hundreds of pixels wide): that is taken as not told yet.
-QMargins reportedFrame(const QWidget *window)
-{
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    constexpr int widest = 128;
-    for (int side : {frame.left(), frame.top(), frame.right(), frame.bottom()}) {
-        if (side < 0 || side > widest)
-            return {};
-    }
-    return frame;
-}
+// The window states that are not the window's normal size and place.
+constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 } // namespace
 
 TForm::TForm(QWidget *parent)
@@ -149,12 +125,15 @@ void TForm::setBorderStyle(TFormBorderStyle style)
 
 QMargins TForm::frameMargins() const
 {
-    if (isVisible()) {
-        const QMargins reported = reportedFrame(this);
-        if (!reported.isNull())
-            return reported;
-    }
-    return lastKnownFrame;
+    return m_frame;
+}
+
+// A maximised or full-screen window's frame (often none) is not the one it
+// has at its normal size, which is the one kept.
+void TForm::readFrame()
+{
+    if (const QWindow *window = windowHandle(); window && window->handle() && !(windowState() & notNormal))
+        m_frame = window->frameMargins();
 }
 
 QSize TForm::chromeSize() const
@@ -204,19 +183,8 @@ QSize TForm::controlsExtent() const
 
 void TForm::applyOuterSize()
 {
-    const QSize chrome = chromeSize();
-    QSize inner = size();
-    if (m_outer.width() > 0)
-        inner.setWidth(m_outer.width() - chrome.width());
-    else if (m_client.width() > 0)
-        inner.setWidth(m_client.width());
-    if (m_outer.height() > 0)
-        inner.setHeight(m_outer.height() - chrome.height());
-    else if (m_client.height() > 0)
-        inner.setHeight(m_client.height() + menuHeight());
-    const QSize controls = controlsExtent();
-    inner = inner.expandedTo(QSize(controls.width(), controls.height() + menuHeight()));
-
+    const QMargins frame = frameMargins();
+    const QSize inner = toolkit::windowSizeFor({m_outer, m_client}, size(), frame, menuHeight(), controlsExtent());
     m_applyingSize = true;
     if (m_borderStyle == bsSingle) {
         setFixedSize(inner);
@@ -226,7 +194,7 @@ void TForm::applyOuterSize()
         resize(inner);
     }
     m_applyingSize = false;
-    m_appliedFrame = frameMargins();
+    m_appliedFrame = frame;
     m_appliedSize = size();
 }
 
@@ -265,101 +233,169 @@ void TForm::loaded()
         QResizeEvent resized(menu->size(), old);
         QCoreApplication::sendEvent(menu, &resized);
     }
+    prepareNativeWindow();
 }
 
-void TForm::placeByRule()
+// Where the frame's top left goes at the window's first showing.
+QPoint TForm::ruleFramePosition() const
 {
-    const QSize outer(Width(), Height());
-    QRect area;
+    const QSize outer = toolkit::outerSize(size(), frameMargins());
     if (m_position == poScreenCenter) {
         const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         if (screen)
-            area = screen->geometry();
+            return toolkit::centredIn(outer, screen->geometry());
     } else if (m_position == poMainFormCenter) {
         const TForm *main = TApplication::mainForm();
         if (main && main != this)
-            area = main->frameGeometry();
+            return toolkit::centredIn(outer, main->frameGeometry());
     }
-    if (area.isValid())
-        move(area.x() + (area.width() - outer.width()) / 2,
-             area.y() + (area.height() - outer.height()) / 2);
+    return toolkit::clientPosition(geometry().topLeft(), -frameMargins());
 }
 
-// A window centred over the main window belongs to it: window managers keep
-// it above the main window, and tiling ones let it float instead of giving it
-// a tile of its own.
-void TForm::attachToMainForm()
+// Puts the frame's top left at the given place, or as near as keeps the
+// whole frame on the screen. The window system is given the client's
+// position, which stays where it is when a window manager takes the window
+// over (restarted, or another one started): a frame's position would be read
+// as the client's by some of them, and move the window by its title bar.
+void TForm::placeAt(const QPoint &framePosition)
 {
-    TForm *main = TApplication::mainForm();
-    if (m_position != poMainFormCenter || !main || main == this)
+    const QMargins frame = frameMargins();
+    QPoint at = framePosition;
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        at = toolkit::wholeOnScreen(QRect(at, toolkit::outerSize(size(), frame)), screen->geometry());
+    m_framePosition = at;
+    m_applyingSize = true;
+    setGeometry(QRect(toolkit::clientPosition(at, frame), size()));
+    m_applyingSize = false;
+}
+
+// The window's native window is made as soon as the window is complete (its
+// flags, and the main window it belongs to, set), and the window manager is
+// asked at once for the frame it will draw around it: the answer comes long
+// before the window is first shown, which is then sized and placed with its
+// own frame.
+void TForm::prepareNativeWindow()
+{
+    if (windowHandle() && windowHandle()->handle())
         return;
-    main->winId();
-    winId();
-    if (windowHandle() && main->windowHandle())
-        windowHandle()->setTransientParent(main->windowHandle());
+    create();
+    readFrame();
+    TForm *main = TApplication::mainForm();
+    if (m_position == poMainFormCenter && main && main != this) {
+        // A window centred over the main window belongs to it: window
+        // managers keep it above the main window, and tiling ones let it
+        // float instead of giving it a tile of its own.
+        main->prepareNativeWindow();
+        if (windowHandle() && main->windowHandle())
+            windowHandle()->setTransientParent(main->windowHandle());
+    }
+    m_frameAsked = toolkit::requestFrameExtents(windowHandle());
 }
 
 void TForm::setVisible(bool visible)
 {
     const bool showing = visible && !isVisible();
     const bool hiding = !visible && isVisible();
-    if (showing && !m_placed) {
-        // Sized for the frame the window system is expected to draw, and
-        // centred with it, before the window appears.
+    if (showing) {
+        prepareNativeWindow();
+        // A window hidden while minimised or maximised comes back normal.
+        if (windowState() & notNormal)
+            setWindowState(windowState() & ~notNormal);
         applyOuterSize();
-        placeByRule();
-        attachToMainForm();
-        m_placed = true;
-        m_firstShowing = true;
-    } else if (showing && windowHandle()) {
-        // Back where its frame stood, asked as the frame's position: a window
-        // manager that reads a position as the client's would otherwise move
-        // the window by its title bar at every showing.
-        windowHandle()->resize(size());
-        windowHandle()->setFramePosition(m_framePosition);
+        if (!m_placed) {
+            m_framePosition = ruleFramePosition();
+            m_placed = true;
+            m_firstShowing = true;
+        }
+        placeAt(m_framePosition);
+        m_showing = true;
     } else if (hiding) {
+        // Where the frame stands now, and the size the player gave it, are
+        // those of the next showing; a maximised, full-screen or minimised
+        // window's are not the player's, nor a size fitted to a frame that is
+        // not the window's own yet.
         const QMargins frame = frameMargins();
-        m_framePosition = geometry().topLeft() - QPoint(frame.left(), frame.top());
+        if (!(windowState() & notNormal) && windowHandle() && windowHandle()->isExposed() && !m_frameAsked
+            && frame == m_appliedFrame) {
+            m_framePosition = toolkit::clientPosition(geometry().topLeft(), -frame);
+            if (size() != m_appliedSize) {
+                m_outer = toolkit::outerSize(size(), frame);
+                m_client = QSize(-1, -1);
+                m_appliedSize = size();
+            }
+        }
         m_firstShowing = false;
+        m_showing = false;
     }
     QMainWindow::setVisible(visible);
+    if (showing && !toolkit::frameExtentsWatched()) {
+        // Qt's own decorations (Wayland) exist once the window is shown: the
+        // size is fitted to them before the window's first frame is drawn.
+        readFrame();
+        frameMaybeChanged();
+    }
     if (visible) {
         raise();
         activateWindow();
     }
-    if (showing) {
-        // While the window system maps the window it may report sizes of its
-        // own (a Wayland compositor hands a window with client-side title bar
-        // its size less the title bar); they are not the player's. Once the
-        // window has settled it gets back the size it had.
-        m_settling = true;
-        QTimer::singleShot(kSettleMs, Qt::PreciseTimer, this, &TForm::settled);
-    }
 }
 
-void TForm::settled()
+void TForm::frameChangedByWindowSystem()
 {
-    m_settling = false;
-    if (isVisible() && size() != m_appliedSize)
-        applyOuterSize();
-}
-
-// The window system has told (or told again) the frame of this window, which
-// is on the screen. The outer size is fitted to it if it differs from the
-// frame the size was fitted to; at the window's first showing, where the frame
-// was only expected, the window is also placed by its rule once more.
-void TForm::frameReported()
-{
-    const QMargins frame = reportedFrame(this);
-    if (frame.isNull())
+    // A window manager that stops managing a hidden window may say so by
+    // setting its frame to none: that is no frame the window will be shown
+    // with, unless it answers the window's own request.
+    const QWindow *window = windowHandle();
+    if (!window || !window->handle() || (!isVisible() && !m_frameAsked && window->frameMargins().isNull()))
         return;
-    lastKnownFrame = frame;
-    if (frame != m_appliedFrame) {
+    const bool answered = m_frameAsked;
+    m_frameAsked = false;
+    readFrame();
+    frameMaybeChanged();
+    if (answered)
+        emit frameKnown();
+}
+
+// The window system may tell a window's frame late (a window manager that sets
+// it only once the window is mapped), or another one (a window manager
+// restarted or replaced): the size is fitted to it, and the frame keeps its
+// place; a window still being shown for the first time is placed by its rule
+// once more, with its own frame.
+void TForm::frameMaybeChanged()
+{
+    if (windowState() & notNormal)
+        return;
+    const QMargins frame = frameMargins();
+    if (frame == m_appliedFrame)
+        return;
+    const QPoint stood = isVisible() ? toolkit::clientPosition(geometry().topLeft(), -m_appliedFrame)
+                                     : m_framePosition;
+    applyOuterSize();
+    if (!isVisible())
+        return;
+    placeAt(m_firstShowing ? ruleFramePosition() : stood);
+}
+
+// A window whose definition gives it no maximise box does not stay maximised
+// (or full screen), whatever the window manager's title bar offers: it goes
+// back to its size and to where it stood at this showing.
+void TForm::leaveMaximized()
+{
+    if (!isVisible() || !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    applyOuterSize();
+    placeAt(m_framePosition);
+}
+
+// A compositor that takes the size of a window drawing its own decoration as
+// the size inside it hands it, right after a showing, its size less one
+// decoration. That is not the player's: the window asks for its size again.
+void TForm::decorationShrinkUndone()
+{
+    if (isVisible() && !(windowState() & notNormal))
         applyOuterSize();
-        if (m_firstShowing)
-            placeByRule();
-    }
-    m_firstShowing = false;
 }
 
 void TForm::focusWindow()
@@ -388,9 +424,20 @@ bool TForm::event(QEvent *event)
     case QEvent::Move:
     case QEvent::Show:
     case QEvent::Resize:
-        // The window system tells the frame only once the window is on screen.
-        if (isVisible() && !m_applyingSize)
-            frameReported();
+        // Where the window system tells the frame with the window's geometry
+        // (Qt's own decorations on Wayland), it may have changed with it. A
+        // window manager's frame extents are read when it sets them: halfway
+        // through taking a window over it may have none set yet.
+        if (isVisible() && !m_applyingSize) {
+            if (!toolkit::frameExtentsWatched())
+                readFrame();
+            frameMaybeChanged();
+        }
+        break;
+    case QEvent::WindowStateChange:
+        if (isVisible() && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            && !windowFlags().testFlag(Qt::WindowMaximizeButtonHint))
+            QMetaObject::invokeMethod(this, &TForm::leaveMaximized, Qt::QueuedConnection);
         break;
     default:
         break;
@@ -400,45 +447,46 @@ bool TForm::event(QEvent *event)
 
 void TForm::resizeEvent(QResizeEvent *event)
 {
-    // A size the player gave the window by its frame is the new outer size.
-    // What the window system reports while the window is not on the screen,
-    // or before its frame is known, is no such size.
-    if (!m_applyingSize && !m_settling && event->spontaneous() && isVisible() && windowHandle()
-        && windowHandle()->isExposed() && reportedFrame(this) == m_appliedFrame) {
-        m_outer = event->size() + chromeSize();
-        m_client = QSize(-1, -1);
-        m_appliedSize = event->size();
+    // The first size the window system tells after a showing may be its
+    // decoration's shrink; any other size is taken as it comes, and is the
+    // player's only if it still stands when the window is hidden.
+    if (m_showing && !m_applyingSize && event->spontaneous() && isVisible()) {
+        m_showing = false;
+        if (toolkit::isDecorationShrink(m_appliedSize, event->size(), frameMargins()))
+            QMetaObject::invokeMethod(this, &TForm::decorationShrinkUndone, Qt::QueuedConnection);
     }
     QMainWindow::resizeEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent *event)
 {
+    // Only the main window's close is ever accepted: Qt takes the native
+    // window away with an accepted close, and no window's native window goes
+    // before the program ends. Every other window hides itself.
+    event->ignore();
     // A disabled window takes no input, its close box included.
-    if (!isEnabled()) {
-        event->ignore();
+    if (!isEnabled())
         return;
-    }
     const bool isMain = this == TApplication::mainForm();
-    if (closesWithoutHandler(isMain)) {
-        event->accept();
+    if (closesWithoutHandler(isMain))
         return;
-    }
     TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
     emit closing(action);
-    if (action == TCloseAction::caNone) {
-        event->ignore();
+    if (action == TCloseAction::caNone)
         return;
-    }
-    event->accept();  // the window is hidden; no window is ever destroyed before the end
-    if (isMain)
+    if (isMain) {
+        event->accept();
         QCoreApplication::quit();
+    } else if (isVisible()) {
+        hide();
+    }
 }
 
 // A close request can still reach a window that is already hidden: a window
 // manager that was slow to pass on a click on the close box, or any client
-// sending the request. Such a window is closed already; its close handler
-// runs only for a close the player can have asked for, on a shown window.
+// sending the request. Such a window is closed already: the request is
+// refused, and its close handler runs only for a close the player can have
+// asked for, on a shown window.
 bool TForm::closesWithoutHandler(bool isMain) const
 {
     return !isMain && !isVisible();
