@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 // The form that last was the program's active window. A window raises its
 // activation event only when it takes over from another form, so switching
@@ -181,18 +183,22 @@ QSize TForm::controlsExtent() const
     return extent;
 }
 
-void TForm::applyOuterSize()
+// Fits the window's size to its frame; given the frame's new place, the
+// window is moved there in the same request, so that the window system makes
+// one change of it, not two.
+void TForm::applyOuterSize(const QPoint *framePosition)
 {
     const QMargins frame = frameMargins();
     const QSize inner = toolkit::windowSizeFor({m_outer, m_client}, size(), frame, menuHeight(), controlsExtent());
     m_applyingSize = true;
-    if (m_borderStyle == bsSingle) {
-        setFixedSize(inner);
-    } else {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (framePosition)
+        placeAt(*framePosition, inner);
+    else
         resize(inner);
-    }
+    if (m_borderStyle == bsSingle)
+        setFixedSize(inner);
     m_applyingSize = false;
     m_appliedFrame = frame;
     m_appliedSize = size();
@@ -236,10 +242,12 @@ void TForm::loaded()
     prepareNativeWindow();
 }
 
-// Where the frame's top left goes at the window's first showing.
-QPoint TForm::ruleFramePosition() const
+// Where the frame's top left goes at the window's first showing, for a frame
+// of the given outer size (the window's present one if none is given).
+QPoint TForm::ruleFramePosition(QSize outer) const
 {
-    const QSize outer = toolkit::outerSize(size(), frameMargins());
+    if (!outer.isValid())
+        outer = toolkit::outerSize(size(), frameMargins());
     if (m_position == poScreenCenter) {
         const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         if (screen)
@@ -257,17 +265,25 @@ QPoint TForm::ruleFramePosition() const
 // position, which stays where it is when a window manager takes the window
 // over (restarted, or another one started): a frame's position would be read
 // as the client's by some of them, and move the window by its title bar.
-void TForm::placeAt(const QPoint &framePosition)
+void TForm::placeAt(const QPoint &framePosition, QSize windowSize)
 {
+    if (!windowSize.isValid())
+        windowSize = size();
     const QMargins frame = frameMargins();
     QPoint at = framePosition;
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen)
-        at = toolkit::wholeOnScreen(QRect(at, toolkit::outerSize(size(), frame)), screen->geometry());
+        at = toolkit::wholeOnScreen(QRect(at, toolkit::outerSize(windowSize, frame)), screen->geometry());
     m_framePosition = at;
-    m_applyingSize = true;
-    setGeometry(QRect(toolkit::clientPosition(at, frame), size()));
-    m_applyingSize = false;
+    const QRect client(toolkit::clientPosition(at, frame), windowSize);
+    const bool applying = std::exchange(m_applyingSize, true);
+    setGeometry(client);
+    m_applyingSize = applying;
+    // A window manager may have left a hidden window elsewhere than Qt
+    // believes (it moves the client by its frame when it lets it go), and Qt
+    // sends no geometry it thinks the window has: the X server is told anew.
+    if (!isVisible())
+        toolkit::setUnmappedGeometry(windowHandle(), client);
 }
 
 // The window's native window is made as soon as the window is complete (its
@@ -369,12 +385,17 @@ void TForm::frameMaybeChanged()
     const QMargins frame = frameMargins();
     if (frame == m_appliedFrame)
         return;
-    const QPoint stood = isVisible() ? toolkit::clientPosition(geometry().topLeft(), -m_appliedFrame)
-                                     : m_framePosition;
-    applyOuterSize();
-    if (!isVisible())
+    if (!isVisible()) {
+        applyOuterSize();
         return;
-    placeAt(m_firstShowing ? ruleFramePosition() : stood);
+    }
+    QPoint at = toolkit::clientPosition(geometry().topLeft(), -m_appliedFrame);
+    if (m_firstShowing) {
+        // Placed by its rule again, with the size its own frame gives it.
+        const QSize inner = toolkit::windowSizeFor({m_outer, m_client}, size(), frame, menuHeight(), controlsExtent());
+        at = ruleFramePosition(toolkit::outerSize(inner, frame));
+    }
+    applyOuterSize(&at);
 }
 
 // A window whose definition gives it no maximise box does not stay maximised
@@ -385,8 +406,8 @@ void TForm::leaveMaximized()
     if (!isVisible() || !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    applyOuterSize();
-    placeAt(m_framePosition);
+    const QPoint stood = m_framePosition;
+    applyOuterSize(&stood);
 }
 
 // A compositor that takes the size of a window drawing its own decoration as

@@ -151,11 +151,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyOuterSize();
+    void applyOuterSize(const QPoint *framePosition = nullptr);
     void applyWindowFlags();
     void prepareNativeWindow();
-    QPoint ruleFramePosition() const;
-    void placeAt(const QPoint &framePosition);
+    QPoint ruleFramePosition(QSize outer = QSize()) const;
+    void placeAt(const QPoint &framePosition, QSize windowSize = QSize());
     void readFrame();
     void frameMaybeChanged();
     void leaveMaximized();

@@ -120,6 +120,21 @@ bool requestFrameExtents(QWindow *window)
     return true;
 }
 
+void setUnmappedGeometry(QWindow *window, const QRect &geometry)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->handle())
+        return;
+    // Qt's logical pixels are the X server's at a scale of 1.
+    const qreal scale = window->devicePixelRatio();
+    const int32_t values[] = {int32_t(geometry.x() * scale), int32_t(geometry.y() * scale),
+                              int32_t(geometry.width() * scale), int32_t(geometry.height() * scale)};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection);
+}
+
 void watchFrameExtents(std::function<void(WId, bool)> changed)
 {
     xcb_connection_t *connection = x11Connection();

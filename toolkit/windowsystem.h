@@ -11,6 +11,7 @@
 // again. Elsewhere (Wayland, offscreen) there is nothing to ask: Qt knows
 // the frame it draws, and every function here does nothing.
 
+#include <QtCore/QRect>
 #include <QtGui/qwindowdefs.h>
 
 #include <functional>
@@ -24,6 +25,12 @@ namespace toolkit {
 // to come: only on X11, where the root window's _NET_SUPPORTED lists the
 // request.
 bool requestFrameExtents(QWindow *window);
+
+// Tells the X server the geometry of a window that is not mapped, whatever
+// Qt believes it has: a window manager that stopped managing the window may
+// have left it elsewhere, and Qt does not send a geometry it thinks the
+// window has already. Does nothing off X11.
+void setUnmappedGeometry(QWindow *window, const QRect &geometry);
 
 // Calls changed(window, set) whenever the window manager sets or changes
 // (set true) or takes away (set false, as some do when a window is hidden)

@@ -51,9 +51,11 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMargins>
 #include <QProcess>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -149,6 +151,40 @@ public:
             xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr),
             &std::free);
         return r ? QPoint(r->dst_x, r->dst_y) : QPoint();
+    }
+
+    QSize size(xcb_window_t window)
+    {
+        XReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr),
+                                           &std::free);
+        return g ? QSize(g->width, g->height) : QSize();
+    }
+
+    // WM_STATE, _NET_WM_STATE and the map state of the window and its frame.
+    QString describeState(xcb_window_t window)
+    {
+        QStringList parts;
+        const std::vector<uint32_t> wmState = property(window, "WM_STATE");
+        parts << u"WM_STATE %1"_s.arg(wmState.empty() ? -1 : int(wmState[0]));
+        for (uint32_t a : property(window, "_NET_WM_STATE", XCB_ATOM_ATOM)) {
+            XReply<xcb_get_atom_name_reply_t> n(xcb_get_atom_name_reply(m_c, xcb_get_atom_name(m_c, a), nullptr),
+                                                &std::free);
+            if (n)
+                parts << QString::fromLatin1(xcb_get_atom_name_name(n.get()), xcb_get_atom_name_name_length(n.get()));
+        }
+        for (xcb_window_t w : {window, topLevel(window)}) {
+            XReply<xcb_get_window_attributes_reply_t> r(
+                xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr), &std::free);
+            parts << u"0x%1 map state %2"_s.arg(w, 0, 16).arg(r ? int(r->map_state) : -1);
+        }
+        return parts.join(u", "_s);
+    }
+
+    bool viewable(xcb_window_t window)
+    {
+        XReply<xcb_get_window_attributes_reply_t> r(
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr), &std::free);
+        return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
     bool exists(xcb_window_t window)
@@ -395,6 +431,12 @@ private:
     QHash<xcb_window_t, QList<QRect>> m_sinceMap;
 };
 
+QHash<QString, QJsonArray> &extentsAtShow()
+{
+    static QHash<QString, QJsonArray> extents;
+    return extents;
+}
+
 // On X, the window as the X server and the window manager have it, asked
 // apart from Qt: the client's place on the screen, the frame extents the
 // window manager set on it, the frame's geometries since it was mapped and
@@ -427,6 +469,9 @@ void serverAccount(QWidget *window, QJsonObject &o)
     o[u"unpainted"] = x->unpainted(id, window->size(), covered);
     const std::vector<uint32_t> state = x->property(id, "WM_STATE");
     o[u"wm state"] = state.empty() ? -1 : int(state[0]);
+    o[u"extents at show"] = extentsAtShow().value(window->objectName());
+    o[u"extents"] = QJsonArray{l, r, t, b};
+    o[u"exposed for Qt"] = window->windowHandle() && window->windowHandle()->isExposed();
 }
 
 QJsonObject describe(QWidget *window)
@@ -486,13 +531,23 @@ protected:
             }
             return false;
         }
-        if ((type != QEvent::Paint && type != QEvent::Hide && type != QEvent::Show) || !watched->isWidgetType())
+        if ((type != QEvent::Paint && type != QEvent::Hide && type != QEvent::Show && type != QEvent::Resize)
+            || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
-        if (type == QEvent::Paint)
+        if (type == QEvent::Paint) {
             m_painted[widget->window()->objectName()] = true;
-        else if (widget->isWindow())
-            m_painted[widget->objectName()] = false;
+        } else if (widget->isWindow()) {
+            m_painted[widget->objectName()] = false;  // a new size is painted anew
+            // The frame extents the window manager had told when the game
+            // showed the window: the frame it was sized and placed with.
+            if (XWatch *x = XWatch::instance(); x && type == QEvent::Show && widget->internalWinId()) {
+                QJsonArray told;
+                for (uint32_t v : x->property(xcb_window_t(widget->internalWinId()), "_NET_FRAME_EXTENTS"))
+                    told.append(int(v));
+                extentsAtShow()[widget->objectName()] = told;
+            }
+        }
         return false;
     }
 
@@ -517,16 +572,64 @@ private:
     void settled(const char *name)
     {
         wait(u"%1 settled"_s.arg(QLatin1String(name)), [this, name] {
-            if (!shownAndExposed(name) || !m_painted.value(QLatin1String(name)))
-                return false;
+            QWidget *f = form(name);
             XWatch *x = XWatch::instance();
+            // On X the X server says whether the window is on the screen:
+            // Qt's own account can lag behind a window manager's restart.
+            const bool onScreen = x ? x->viewable(xcb_window_t(f->internalWinId()))
+                                    : f->windowHandle() && f->windowHandle()->isExposed();
+            if (!f->isVisible() || !onScreen) {
+                m_why = u"not shown and on the screen (shown for the game: %1, start window shown: %2)"_s
+                            .arg(f->isVisible()).arg(form("Form1")->isVisible());
+                if (x)
+                    m_why += u": "_s + x->describeState(xcb_window_t(f->internalWinId()));
+                return false;
+            }
+            if (!m_painted.value(QLatin1String(name))) {
+                m_why = u"not painted since shown"_s;
+                return false;
+            }
             if (!x)
                 return true;
             x->pump();
-            const auto id = xcb_window_t(form(name)->internalWinId());
-            if (x->requestSupported("_NET_FRAME_EXTENTS") && x->property(id, "_NET_FRAME_EXTENTS").size() != 4)
+            const auto id = xcb_window_t(f->internalWinId());
+            const std::vector<uint32_t> e = x->property(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+            if (x->requestSupported("_NET_FRAME_EXTENTS") && e.size() != 4) {
+                m_why = u"no frame extents set"_s;
                 return false;
-            return x->windowManagerRoundTrip();
+            }
+            // The game has taken in the frame the window manager set, and
+            // the X server has the geometry the game asked for last.
+            if (e.size() == 4 && f->windowHandle()->frameMargins() != QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]))) {
+                m_why = u"the game has not read the frame extents"_s;
+                return false;
+            }
+            const QRect server(x->position(id), x->size(id));
+            if (server != f->geometry()) {
+                m_why = u"the X server has the window at %1,%2 %3x%4, the game at %5,%6 %7x%8"_s
+                            .arg(server.x()).arg(server.y()).arg(server.width()).arg(server.height())
+                            .arg(f->x()).arg(f->y()).arg(f->width()).arg(f->height());
+                return false;
+            }
+            m_why = u"the window manager's round trip not answered"_s;
+            if (!x->windowManagerRoundTrip())
+                return false;
+            // A window manager that takes no frame-extents request has no
+            // round trip of its own: its frame has to stand still for five
+            // polls (100 ms) instead.
+            if (!x->requestSupported("_NET_REQUEST_FRAME_EXTENTS")) {
+                const QJsonArray now = x->configures(id);
+                if (now != m_lastConfigures) {
+                    m_lastConfigures = now;
+                    m_stillPolls = 0;
+                }
+                m_why = u"the frame still moving"_s;
+                if (++m_stillPolls < 5)
+                    return false;
+                m_stillPolls = 0;
+                m_lastConfigures = {};
+            }
+            return true;
         });
     }
 
@@ -769,7 +872,10 @@ private:
         game(4, false, End::MinimisedCloseBox);
         game(5, false, End::Timer);
         closeRequestWhileHidden("Form2");
+        // The window manager's restart may take longer than a one-second game.
+        act(u"a long game"_s, [] { control("Form1", "Up2")->setProperty("Position", 59); });
         game(6, false, End::Timer, [this] { restartWindowManager(); });
+        act(u"one-second games again"_s, [] { control("Form1", "Up2")->setProperty("Position", 1); });
         for (int i = 7; i <= 11; ++i)
             game(i, false, i == 8 ? End::CloseBox : End::Timer);
         act(u"done"_s, [] { std::printf("AGENT-DONE\n"); std::fflush(stdout); });
@@ -784,7 +890,7 @@ private:
         if (!step.ready()) {
             m_waited += 20;
             if (m_waited > step.timeoutMs)
-                fail(u"timed out waiting for: "_s + step.what);
+                fail(u"timed out waiting for: "_s + step.what + (m_why.isEmpty() ? QString() : u" ("_s + m_why + u")"_s));
             QTimer::singleShot(20, Qt::PreciseTimer, this, [this] { next(); });
             return;
         }
@@ -792,6 +898,7 @@ private:
             step.action();
         ++m_index;
         m_waited = 0;
+        m_why.clear();
         QTimer::singleShot(0, this, [this] { next(); });
     }
 
@@ -800,6 +907,9 @@ private:
     int m_waited = 0;  // milliseconds the current step has been polled
     QString m_close;
     QString m_restartMarker;
+    QString m_why;  // what the step waited for last
+    QJsonArray m_lastConfigures;
+    int m_stillPolls = 0;
     QHash<QString, bool> m_painted;
     QHash<QString, bool> m_closeSeen;  // a close request has reached the window
 };

@@ -63,6 +63,7 @@ X_ROWS = {
     "kwin": ["kwin_x11", "--replace"],
 }
 SWAY_ROWS = ("sway-wayland", "sway-csd", "sway-xwayland")
+COMPOSITING = ("mutter", "kwin")
 
 # The definitions: outer sizes, or (countdown window) the client size.
 OUTER = {"Form1": (328, 297), "Form2": (553, 430), "Form4": (384, 319)}
@@ -400,9 +401,20 @@ def showing_checks(row, snapshots, figures, x11):
         if not name or not x11:
             continue
         configures = snap["forms"][name].get("configures", [])
+        if row in COMPOSITING and len(configures) > 1:
+            # A compositing manager maps its frame window before it gives it
+            # its geometry, and paints the window only once it has framed it.
+            configures = configures[1:]
         if snap["step"] in ("start 0", "countdown 1", "board 1", "about 1"):
             figures.setdefault(name, {})["first showing"] = configures
-        if len(configures) > 1 + corrections_allowed:
+        told = snap["forms"][name].get("extents at show")
+        # A frame the window manager had not told, or told otherwise, when
+        # the window was shown is corrected once it is known.
+        allowed = corrections_allowed
+        if told != snap["forms"][name].get("extents"):
+            allowed = 1
+            figures.setdefault(name, {}).setdefault("frame told late", []).append(snap["step"])
+        if len(configures) > 1 + allowed:
             problems.append(f"{snap['step']}: {name} was mapped at {configures[0]} and then went to "
                             + ", ".join(str(c) for c in configures[1:]))
         if name == "Form2" and snap["forms"][name].get("wm state", 1) != 1:
