@@ -42,8 +42,11 @@ TApplication::TApplication(int &argc, char **argv)
     // frame it was last told.
     toolkit::watchFrameExtents([this](WId native, bool set) {
         for (TForm *form : std::as_const(m_forms)) {
-            if (form->internalWinId() == native && set)
-                QMetaObject::invokeMethod(form, &TForm::frameChangedByWindowSystem, Qt::QueuedConnection);
+            if (form->internalWinId() == native && set) {
+                const bool hidden = !form->isVisible();
+                QMetaObject::invokeMethod(
+                    form, [form, hidden] { form->frameChangedByWindowSystem(hidden); }, Qt::QueuedConnection);
+            }
         }
     });
 }

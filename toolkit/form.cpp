@@ -188,6 +188,8 @@ QSize TForm::controlsExtent() const
 // one change of it, not two.
 void TForm::applyOuterSize(const QPoint *framePosition)
 {
+    if (!toolkit::frameExtentsWatched() && isVisible() && windowHandle() && windowHandle()->isExposed())
+        readFrame();
     const QMargins frame = frameMargins();
     const QSize inner = toolkit::windowSizeFor({m_outer, m_client}, size(), frame, menuHeight(), controlsExtent());
     m_applyingSize = true;
@@ -297,6 +299,7 @@ void TForm::prepareNativeWindow()
         return;
     create();
     readFrame();
+    windowHandle()->installEventFilter(this);
     TForm *main = TApplication::mainForm();
     if (m_position == poMainFormCenter && main && main != this) {
         // A window centred over the main window belongs to it: window
@@ -322,7 +325,9 @@ void TForm::setVisible(bool visible)
         if (!m_placed) {
             m_framePosition = ruleFramePosition();
             m_placed = true;
-            m_firstShowing = true;
+            // Placed with no frame told yet (a window manager that tells it
+            // only once the window is mapped): placed again once it is.
+            m_firstShowing = m_frame.isNull();
         }
         placeAt(m_framePosition);
         m_showing = true;
@@ -345,25 +350,37 @@ void TForm::setVisible(bool visible)
         m_showing = false;
     }
     QMainWindow::setVisible(visible);
-    if (showing && !toolkit::frameExtentsWatched()) {
-        // Qt's own decorations (Wayland) exist once the window is shown: the
-        // size is fitted to them before the window's first frame is drawn.
-        readFrame();
-        frameMaybeChanged();
-    }
     if (visible) {
         raise();
         activateWindow();
     }
 }
 
-void TForm::frameChangedByWindowSystem()
+// Where no window manager tells frame extents (Wayland, offscreen), Qt knows
+// the frame once the window is on the screen: Qt's own decorations exist from
+// then on. Until then, the frame last told stands.
+void TForm::frameFromGeometry()
+{
+    if (toolkit::frameExtentsWatched() || !windowHandle() || !windowHandle()->isExposed())
+        return;
+    readFrame();
+    frameMaybeChanged();
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible() && !m_applyingSize)
+        frameFromGeometry();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm::frameChangedByWindowSystem(bool toldWhileHidden)
 {
     // A window manager that stops managing a hidden window may say so by
     // setting its frame to none: that is no frame the window will be shown
     // with, unless it answers the window's own request.
     const QWindow *window = windowHandle();
-    if (!window || !window->handle() || (!isVisible() && !m_frameAsked && window->frameMargins().isNull()))
+    if (!window || !window->handle() || (toldWhileHidden && !m_frameAsked && window->frameMargins().isNull()))
         return;
     const bool answered = m_frameAsked;
     m_frameAsked = false;
@@ -375,9 +392,10 @@ void TForm::frameChangedByWindowSystem()
 
 // The window system may tell a window's frame late (a window manager that sets
 // it only once the window is mapped), or another one (a window manager
-// restarted or replaced): the size is fitted to it, and the frame keeps its
-// place; a window still being shown for the first time is placed by its rule
-// once more, with its own frame.
+// restarted or replaced, or back from maximising the window): the size is
+// fitted to it, and the frame goes back to where it was placed at this
+// showing; a window shown for the first time before its frame was told is
+// placed by its rule once more, with its own frame.
 void TForm::frameMaybeChanged()
 {
     if (windowState() & notNormal)
@@ -389,11 +407,13 @@ void TForm::frameMaybeChanged()
         applyOuterSize();
         return;
     }
-    QPoint at = toolkit::clientPosition(geometry().topLeft(), -m_appliedFrame);
+    QPoint at = m_framePosition;
     if (m_firstShowing) {
-        // Placed by its rule again, with the size its own frame gives it.
+        // Placed by its rule again, with the size its own frame gives it;
+        // that is the one correction of a first showing.
         const QSize inner = toolkit::windowSizeFor({m_outer, m_client}, size(), frame, menuHeight(), controlsExtent());
         at = ruleFramePosition(toolkit::outerSize(inner, frame));
+        m_firstShowing = false;
     }
     applyOuterSize(&at);
 }
@@ -449,17 +469,27 @@ bool TForm::event(QEvent *event)
         // (Qt's own decorations on Wayland), it may have changed with it. A
         // window manager's frame extents are read when it sets them: halfway
         // through taking a window over it may have none set yet.
-        if (isVisible() && !m_applyingSize) {
-            if (!toolkit::frameExtentsWatched())
-                readFrame();
-            frameMaybeChanged();
+        if (isVisible() && !m_applyingSize)
+            frameFromGeometry();
+        break;
+    case QEvent::WindowStateChange: {
+        constexpr Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (isVisible() && (windowState() & large) && !windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
+            QMetaObject::invokeMethod(this, &TForm::leaveMaximized, Qt::QueuedConnection);
+        } else if (isVisible() && !(windowState() & notNormal) && (change->oldState() & large)) {
+            // Back from maximised: the window manager puts it where it saw
+            // it last, which need not be where it stood; it goes back to its
+            // own size and place.
+            QMetaObject::invokeMethod(this, [this] {
+                if (isVisible() && !(windowState() & notNormal)) {
+                    const QPoint stood = m_framePosition;
+                    applyOuterSize(&stood);
+                }
+            }, Qt::QueuedConnection);
         }
         break;
-    case QEvent::WindowStateChange:
-        if (isVisible() && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-            && !windowFlags().testFlag(Qt::WindowMaximizeButtonHint))
-            QMetaObject::invokeMethod(this, &TForm::leaveMaximized, Qt::QueuedConnection);
-        break;
+    }
     default:
         break;
     }

@@ -110,9 +110,10 @@ public:
     // draw and the answer has not come yet. The main window is first shown
     // once it has come, sized and placed with its own frame.
     bool frameAwaited() const { return m_frameAsked; }
-    // The window system set or changed this window's frame: the size and,
-    // while the window is being placed, its place are fitted to it.
-    void frameChangedByWindowSystem();
+    // The window system set or changed this window's frame (while the window
+    // was hidden, or not): the size and, while the window is being placed,
+    // its place are fitted to it.
+    void frameChangedByWindowSystem(bool toldWhileHidden);
 
 signals:
     // The window became the program's active window, coming from another
@@ -146,6 +147,7 @@ protected:
     void loaded();
 
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -157,6 +159,7 @@ private:
     QPoint ruleFramePosition(QSize outer = QSize()) const;
     void placeAt(const QPoint &framePosition, QSize windowSize = QSize());
     void readFrame();
+    void frameFromGeometry();
     void frameMaybeChanged();
     void leaveMaximized();
     void decorationShrinkUndone();

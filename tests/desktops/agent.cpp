@@ -505,6 +505,7 @@ public:
     Agent()
         : m_close(qEnvironmentVariable("ZUMBALO_AGENT_CLOSE"))
         , m_restartMarker(qEnvironmentVariable("ZUMBALO_AGENT_WM_RESTARTED"))
+        , m_tiling(qEnvironmentVariableIsSet("ZUMBALO_AGENT_TILING"))
     {
         // Painted since shown, per window (any of its widgets): what settles a
         // window where the window system tells nothing more (Wayland).
@@ -579,8 +580,10 @@ private:
             const bool onScreen = x ? x->viewable(xcb_window_t(f->internalWinId()))
                                     : f->windowHandle() && f->windowHandle()->isExposed();
             if (!f->isVisible() || !onScreen) {
-                m_why = u"not shown and on the screen (shown for the game: %1, start window shown: %2)"_s
-                            .arg(f->isVisible()).arg(form("Form1")->isVisible());
+                m_why = u"not shown and on the screen (shown for the game: %1, start window shown: %2, %3)"_s
+                            .arg(f->isVisible()).arg(form("Form1")->isVisible())
+                            .arg(control<QLabel>("Form1", "Label1")->text() + u" / "_s
+                                 + control<QLabel>("Form1", "Label6")->text());
                 if (x)
                     m_why += u": "_s + x->describeState(xcb_window_t(f->internalWinId()));
                 return false;
@@ -605,11 +608,35 @@ private:
                 return false;
             }
             const QRect server(x->position(id), x->size(id));
-            if (server != f->geometry()) {
+            if (server != f->geometry() && !m_tiling) {
                 m_why = u"the X server has the window at %1,%2 %3x%4, the game at %5,%6 %7x%8"_s
                             .arg(server.x()).arg(server.y()).arg(server.width()).arg(server.height())
                             .arg(f->x()).arg(f->y()).arg(f->width()).arg(f->height());
                 return false;
+            }
+            // The windows the game has hidden are off the screen too (a
+            // tiling compositor lays out its tiles anew once they are).
+            for (const char *other : {"Form1", "Form2", "Form3", "Form4"}) {
+                QWidget *o = form(other);
+                if (o && !o->isVisible() && o->internalWinId() && x->viewable(xcb_window_t(o->internalWinId()))) {
+                    m_why = u"%1 hidden by the game but still on the screen"_s.arg(QLatin1String(other));
+                    return false;
+                }
+            }
+            // sway lays out its tiles anew once it has let a hidden window go.
+            if (m_tiling && !qEnvironmentVariableIsEmpty("SWAYSOCK")) {
+                QProcess tree;
+                tree.start(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s});
+                tree.waitForFinished(10000);
+                const QByteArray layout = tree.readAllStandardOutput();
+                for (const char *other : {"Form1", "Form2", "Form3", "Form4"}) {
+                    QWidget *o = form(other);
+                    if (o && !o->isVisible() && o->internalWinId()
+                        && layout.contains("\"window\": " + QByteArray::number(o->internalWinId()) + ",")) {
+                        m_why = u"%1 still in sway's layout"_s.arg(QLatin1String(other));
+                        return false;
+                    }
+                }
             }
             m_why = u"the window manager's round trip not answered"_s;
             if (!x->windowManagerRoundTrip())
@@ -907,6 +934,9 @@ private:
     int m_waited = 0;  // milliseconds the current step has been polled
     QString m_close;
     QString m_restartMarker;
+    // A tiling compositor gives windows the geometry of their tile, which the
+    // game may not take over: its account and the X server's then differ.
+    bool m_tiling = false;
     QString m_why;  // what the step waited for last
     QJsonArray m_lastConfigures;
     int m_stillPolls = 0;

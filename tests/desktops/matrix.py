@@ -228,6 +228,8 @@ class Row:
         marker = os.path.join(self.workdir, "wm-restarted")
         if self.name in X_ROWS:
             env["ZUMBALO_AGENT_WM_RESTARTED"] = marker
+        else:
+            env["ZUMBALO_AGENT_TILING"] = "1"
         game = self.spawn([local_program], env, "game.log")
         restarted = False
         deadline = time.monotonic() + 300
