@@ -378,9 +378,13 @@ void TForm::frameChangedByWindowSystem(bool toldWhileHidden)
 {
     // A window manager that stops managing a hidden window may say so by
     // setting its frame to none: that is no frame the window will be shown
-    // with, unless it answers the window's own request.
+    // with, unless it answers the window's own request. The news may be read
+    // only once the window is shown again, before the window manager has
+    // mapped it: a frame of none for a window not on the screen is the same.
     const QWindow *window = windowHandle();
-    if (!window || !window->handle() || (toldWhileHidden && !m_frameAsked && window->frameMargins().isNull()))
+    if (!window || !window->handle())
+        return;
+    if (!m_frameAsked && (toldWhileHidden || !window->isExposed()) && window->frameMargins().isNull())
         return;
     const bool answered = m_frameAsked;
     m_frameAsked = false;

@@ -400,7 +400,9 @@ def showing_checks(row, snapshots, figures, x11):
             if form.get("maximised"):
                 problems.append(f"{snap['step']}: {name} is still maximised")
         name = just_shown(snap["step"])
-        if not name or not x11:
+        # A tiling compositor maps a window where it asks to be and then gives
+        # it its tile: the tile is checked by the showings' sameness.
+        if not name or not x11 or row.startswith("sway"):
             continue
         configures = snap["forms"][name].get("configures", [])
         if row in COMPOSITING and len(configures) > 1:
