@@ -487,6 +487,9 @@ bool TForm::event(QEvent *event)
             // own size and place.
             QMetaObject::invokeMethod(this, [this] {
                 if (isVisible() && !(windowState() & notNormal)) {
+                    // Its frame may have changed with the state before Qt
+                    // knew the state had changed.
+                    readFrame();
                     const QPoint stood = m_framePosition;
                     applyOuterSize(&stood);
                 }

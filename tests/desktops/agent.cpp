@@ -583,7 +583,7 @@ private:
                 m_why = u"not shown and on the screen (shown for the game: %1, start window shown: %2, %3)"_s
                             .arg(f->isVisible()).arg(form("Form1")->isVisible())
                             .arg(control<QLabel>("Form1", "Label1")->text() + u" / "_s
-                                 + control<QLabel>("Form1", "Label6")->text());
+                                 + control<QLabel>("Form1", "Label5")->text());
                 if (x)
                     m_why += u": "_s + x->describeState(xcb_window_t(f->internalWinId()));
                 return false;
@@ -900,9 +900,9 @@ private:
         game(5, false, End::Timer);
         closeRequestWhileHidden("Form2");
         // The window manager's restart may take longer than a one-second game.
-        act(u"a long game"_s, [] { control("Form1", "Up2")->setProperty("Position", 59); });
+        act(u"a long game"_s, [] { control("Form1", "up1")->setProperty("Position", 5); });
         game(6, false, End::Timer, [this] { restartWindowManager(); });
-        act(u"one-second games again"_s, [] { control("Form1", "Up2")->setProperty("Position", 1); });
+        act(u"one-second games again"_s, [] { control("Form1", "up1")->setProperty("Position", 0); });
         for (int i = 7; i <= 11; ++i)
             game(i, false, i == 8 ? End::CloseBox : End::Timer);
         act(u"done"_s, [] { std::printf("AGENT-DONE\n"); std::fflush(stdout); });
