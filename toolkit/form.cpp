@@ -134,8 +134,15 @@ QMargins TForm::frameMargins() const
 // has at its normal size, which is the one kept.
 void TForm::readFrame()
 {
-    if (const QWindow *window = windowHandle(); window && window->handle() && !(windowState() & notNormal))
-        m_frame = window->frameMargins();
+    QWindow *window = windowHandle();
+    if (!window || !window->handle() || (windowState() & notNormal) || toolkit::enlargedByWindowManager(window))
+        return;
+    const QMargins frame = window->frameMargins();
+    // Qt's own decorations (Wayland) are made anew at every showing: until
+    // they are, Qt tells no frame, and the one last told stands.
+    if (frame.isNull() && !toolkit::frameExtentsWatched() && isVisible())
+        return;
+    m_frame = frame;
 }
 
 QSize TForm::chromeSize() const

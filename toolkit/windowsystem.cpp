@@ -120,6 +120,34 @@ bool requestFrameExtents(QWindow *window)
     return true;
 }
 
+bool enlargedByWindowManager(QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->handle())
+        return false;
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, false, static_cast<xcb_window_t>(window->winId()), state,
+                                                XCB_ATOM_ATOM, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
+        return false;
+    const xcb_atom_t large[] = {internAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                                internAtom(connection, "_NET_WM_STATE_FULLSCREEN")};
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        for (xcb_atom_t a : large) {
+            if (atoms[i] == a)
+                return true;
+        }
+    }
+    return false;
+}
+
 void setUnmappedGeometry(QWindow *window, const QRect &geometry)
 {
     xcb_connection_t *connection = x11Connection();

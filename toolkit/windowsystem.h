@@ -26,6 +26,11 @@ namespace toolkit {
 // request.
 bool requestFrameExtents(QWindow *window);
 
+// Whether the window manager has the window maximised or full screen now, as
+// its _NET_WM_STATE says (X11; false elsewhere). Qt may learn of the state
+// only after the frame that goes with it.
+bool enlargedByWindowManager(QWindow *window);
+
 // Tells the X server the geometry of a window that is not mapped, whatever
 // Qt believes it has: a window manager that stopped managing the window may
 // have left it elsewhere, and Qt does not send a geometry it thinks the

@@ -310,8 +310,13 @@ public:
         }
         if (property(m_probe, "_NET_FRAME_EXTENTS").size() == 4) {
             m_probeSent = false;
+            m_probePolls = 0;
             return true;
         }
+        // A window manager that has just started may list the request before
+        // it takes requests at all: the request is sent again each second.
+        if (++m_probePolls % 50 == 0)
+            toRoot(m_probe, "_NET_REQUEST_FRAME_EXTENTS", {});
         return false;
     }
 
@@ -426,6 +431,7 @@ private:
     xcb_window_t m_root = XCB_WINDOW_NONE;
     xcb_window_t m_probe = XCB_WINDOW_NONE;
     bool m_probeSent = false;
+    int m_probePolls = 0;
     QHash<xcb_window_t, QRect> m_geometry;
     QHash<xcb_window_t, bool> m_mapped;
     QHash<xcb_window_t, QList<QRect>> m_sinceMap;
