@@ -629,19 +629,40 @@ private:
                     return false;
                 }
             }
-            // sway lays out its tiles anew once it has let a hidden window go.
+            // sway lays out its tiles anew once it has let a hidden window
+            // go: the hidden windows are out of its tree, and the X server
+            // has the window where sway's tree puts it.
             if (m_tiling && !qEnvironmentVariableIsEmpty("SWAYSOCK")) {
                 QProcess tree;
-                tree.start(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s});
+                tree.start(u"swaymsg"_s, {u"-r"_s, u"-t"_s, u"get_tree"_s});
                 tree.waitForFinished(10000);
-                const QByteArray layout = tree.readAllStandardOutput();
+                QHash<qint64, QRect> placed;
+                std::function<void(const QJsonObject &)> walk = [&](const QJsonObject &node) {
+                    if (node.contains(u"window"_s) && !node.value(u"window"_s).isNull()) {
+                        const QJsonObject r = node.value(u"rect"_s).toObject();
+                        const QJsonObject w = node.value(u"window_rect"_s).toObject();
+                        placed[node.value(u"window"_s).toInteger()] =
+                            QRect(r.value(u"x"_s).toInt() + w.value(u"x"_s).toInt(),
+                                  r.value(u"y"_s).toInt() + w.value(u"y"_s).toInt(), w.value(u"width"_s).toInt(),
+                                  w.value(u"height"_s).toInt());
+                    }
+                    for (const char *key : {"nodes", "floating_nodes"}) {
+                        for (const QJsonValue &child : node.value(QLatin1String(key)).toArray())
+                            walk(child.toObject());
+                    }
+                };
+                walk(QJsonDocument::fromJson(tree.readAllStandardOutput()).object());
                 for (const char *other : {"Form1", "Form2", "Form3", "Form4"}) {
                     QWidget *o = form(other);
-                    if (o && !o->isVisible() && o->internalWinId()
-                        && layout.contains("\"window\": " + QByteArray::number(o->internalWinId()) + ",")) {
+                    if (o && !o->isVisible() && o->internalWinId() && placed.contains(qint64(o->internalWinId()))) {
                         m_why = u"%1 still in sway's layout"_s.arg(QLatin1String(other));
                         return false;
                     }
+                }
+                const QRect swayRect = placed.value(qint64(id));
+                if (swayRect.isValid() && swayRect != QRect(x->position(id), x->size(id))) {
+                    m_why = u"sway's layout not applied yet"_s;
+                    return false;
                 }
             }
             m_why = u"the window manager's round trip not answered"_s;
