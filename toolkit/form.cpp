@@ -515,7 +515,9 @@ void TForm::resizeEvent(QResizeEvent *event)
     // The first size the window system tells after a showing may be its
     // decoration's shrink; any other size is taken as it comes, and is the
     // player's only if it still stands when the window is hidden.
-    if (m_showing && !m_applyingSize && event->spontaneous() && isVisible()) {
+    // A size the window system confirms as it was asked leaves the window
+    // still being shown.
+    if (m_showing && !m_applyingSize && event->spontaneous() && isVisible() && event->size() != m_appliedSize) {
         m_showing = false;
         if (toolkit::isDecorationShrink(m_appliedSize, event->size(), frameMargins()))
             QMetaObject::invokeMethod(this, &TForm::decorationShrinkUndone, Qt::QueuedConnection);
@@ -541,7 +543,9 @@ void TForm::closeEvent(QCloseEvent *event)
         return;
     if (isMain) {
         event->accept();
-        QCoreApplication::quit();
+        // Ends the event loop at once: quit() would first ask every window to
+        // close, and the windows that refuse closes could hold the program.
+        QCoreApplication::exit(0);
     } else if (isVisible()) {
         hide();
     }

@@ -413,9 +413,12 @@ def showing_checks(row, snapshots, figures, x11):
             figures.setdefault(name, {})["first showing"] = configures
         told = snap["forms"][name].get("extents at show")
         # A frame the window manager had not told, or told otherwise, when
-        # the window was shown is corrected once it is known.
+        # the window was first shown is corrected once it is known. Later
+        # showings have the frame told before (some window managers take it
+        # away while the window is hidden).
         allowed = corrections_allowed
-        if told != snap["forms"][name].get("extents"):
+        first = snap["step"] in ("start 0", "countdown 1", "board 1", "about 1")
+        if first and told != snap["forms"][name].get("extents"):
             allowed = 1
             figures.setdefault(name, {}).setdefault("frame told late", []).append(snap["step"])
         if len(configures) > 1 + allowed:
