@@ -11,8 +11,10 @@ mode=${1:-play}
 build=${BUILD_DIR:-build}
 
 # Debian packages: the compiler and Qt to build with, the fonts the windows
-# ask for; the tests add a virtual X server, a window manager and a mouse driver.
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev
+# ask for, and libxcb's headers (the window layer asks an X11 window manager
+# for a window's frame); the tests add a virtual X server, a window manager
+# and a mouse driver.
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config libxcb1-dev
           fonts-liberation fonts-urw-base35 fonts-dejavu-core)
 if [ "$mode" = test ]; then
     packages+=(xvfb xauth openbox xdotool x11-utils imagemagick python3)
@@ -21,8 +23,6 @@ if [ "$mode" = test ]; then
     # plugin; a session bus for them, and wmctrl to ask them to close a window.
     packages+=(xfwm4 mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland
                dbus wmctrl)
-    # The start-up bench's own X client.
-    packages+=(pkg-config libxcb1-dev)
     # The desktop entry and metainfo validators, what builds and checks the .deb,
     # and the check of every file's licence lines.
     packages+=(desktop-file-utils appstream dpkg-dev file lintian reuse)

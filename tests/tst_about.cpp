@@ -49,7 +49,12 @@ void closeAboutBy(const QString &way)
     if (way == u"OK") {
         QTest::mouseClick(Form4->BitBtn1, Qt::LeftButton);
     } else if (way == u"close box") {
-        QVERIFY(Form4->close());
+        // As the window manager passes on a click on the close box: the
+        // window is hidden, and keeps its native window.
+        const WId native = Form4->internalWinId();
+        requestClose(Form4);
+        QVERIFY(!Form4->isVisible());
+        QCOMPARE(Form4->internalWinId(), native);
     } else if (way == u"Enter") {
         // Enter on the OK button, the window's default button. (In the memo,
         // which has the focus at opening, Enter stays in the memo.)
@@ -113,8 +118,7 @@ private:
 
 void TestAbout::firstOpeningCentredOverStartWindow()
 {
-    // An About window that has never been shown.
-    QVERIFY(!Form4->windowHandle());
+    // An About window that has never been shown (the window set is new).
     openAbout();
     QVERIFY(Form4->isVisible());
     const QPoint aboutCentre = Form4->frameGeometry().center();

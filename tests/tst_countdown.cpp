@@ -312,7 +312,7 @@ void TestCountdown::closedCountdownWindowRunsOn()
 {
     Form1->BitBtn1->click();
     tick();
-    QVERIFY(Form3->close());
+    requestClose(Form3);
     QVERIFY(!Form3->isVisible());
     QVERIFY(Form3->Timer1->Enabled());
     for (int i = 0; i < 3; ++i)

@@ -66,6 +66,10 @@ private slots:
     void placementAtFirstShowingOnly_data();
     void placementAtFirstShowingOnly();
     void outerSizeIncludesFrame();
+    void closeHidesAndKeepsNativeWindow();
+    void shownNormalAfterHiddenInAnotherState_data();
+    void shownNormalAfterHiddenInAnotherState();
+    void noMaximiseBoxDoesNotStayMaximised();
     void activationComesOnlyFromAnotherForm();
     void focusRefusedToHiddenOrDisabledWindow();
     void errorInHandlerIsShownAndLoopGoesOn();
@@ -120,6 +124,78 @@ void TestToolkit::outerSizeIncludesFrame()
     form.setWidth(452);
     QCOMPARE(form.frameGeometry().width(), 452);
     QCOMPARE(form.Height(), 200);
+}
+
+// A close the player asks for runs the handler and hides the window; Qt
+// does not take its native window away, so it comes back where it stood, and
+// scripts still find it. A close request to a hidden window is refused.
+void TestToolkit::closeHidesAndKeepsNativeWindow()
+{
+    Form1->show();
+    ProbeForm form(TForm::poScreenCenter);
+    int handled = 0;
+    connect(&form, &TForm::closing, &form, [&handled](TCloseAction &) { ++handled; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.move(150, 120);
+    const WId native = form.internalWinId();
+    QVERIFY(native);
+
+    requestClose(&form);
+    QCOMPARE(handled, 1);
+    QVERIFY(!form.isVisible());
+    QVERIFY(form.windowHandle() && form.windowHandle()->handle());
+    QCOMPARE(form.internalWinId(), native);
+
+    requestClose(&form);
+    QCOMPARE(handled, 1);
+    QCOMPARE(form.internalWinId(), native);
+
+    form.show();
+    QCOMPARE(form.frameGeometry().topLeft(), QPoint(150, 120));
+    QVERIFY(Form1->isVisible());  // closing a window other than the main one ends nothing
+}
+
+void TestToolkit::shownNormalAfterHiddenInAnotherState_data()
+{
+    QTest::addColumn<Qt::WindowState>("state");
+    QTest::newRow("minimised") << Qt::WindowMinimized;
+    QTest::newRow("maximised") << Qt::WindowMaximized;
+}
+
+// A window hidden while minimised or maximised (a game ends
+// while the player has minimised the board) comes back normal, at the size
+// and place it had before; neither the maximised size nor its place is
+// taken for the player's.
+void TestToolkit::shownNormalAfterHiddenInAnotherState()
+{
+    QFETCH(Qt::WindowState, state);
+    ProbeForm form(TForm::poScreenCenter);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect normal = form.frameGeometry();
+    form.setWindowState(state);
+    QCoreApplication::processEvents();
+    form.hide();
+    form.show();
+    QCOMPARE(form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen),
+             Qt::WindowStates());
+    QCOMPARE(form.frameGeometry(), normal);
+    QCOMPARE(form.Width(), 300);
+    QCOMPARE(form.Height(), 200);
+}
+
+// The board has no maximise box; a window manager that maximises it anyway
+// (from its own title bar or by a script's request) sees it go back at once
+// to its size and place.
+void TestToolkit::noMaximiseBoxDoesNotStayMaximised()
+{
+    Form2->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    const QRect normal = Form2->frameGeometry();
+    Form2->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTRY_COMPARE(Form2->windowState() & Qt::WindowMaximized, Qt::WindowStates());
+    QTRY_COMPARE(Form2->frameGeometry(), normal);
 }
 
 void TestToolkit::activationComesOnlyFromAnotherForm()

@@ -8,6 +8,7 @@
 #include "toolkit/disabledlook.h"
 #include "toolkit/form.h"
 #include "toolkit/pixelart.h"
+#include "toolkit/windowsystem.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -35,6 +36,19 @@ TApplication::TApplication(int &argc, char **argv)
     setWindowIcon(toolkit::pixelArtIcon(QStringLiteral(":/zumbalo.xpm")));
     toolkit::installFontSubstitutes();
     toolkit::installAccessibility();
+    // The window manager sets or changes the frame of one of the windows: the
+    // window reads it once Qt has taken the change in. A frame taken away (as
+    // a hidden window's, by some) is not a new one: the window keeps the
+    // frame it was last told.
+    toolkit::watchFrameExtents([this](WId native, bool set) {
+        for (TForm *form : std::as_const(m_forms)) {
+            if (form->internalWinId() == native && set) {
+                const bool hidden = !form->isVisible();
+                QMetaObject::invokeMethod(
+                    form, [form, hidden] { form->frameChangedByWindowSystem(hidden); }, Qt::QueuedConnection);
+            }
+        }
+    });
 }
 
 TApplication::~TApplication()
@@ -68,8 +82,15 @@ TForm *TApplication::mainForm()
 
 int TApplication::Run()
 {
-    if (theMainForm)
-        theMainForm->show();
+    // The main window is shown at once, or, where it has asked the window
+    // manager for its frame, as soon as the answer is in: its first showing
+    // is then sized and centred with its own frame.
+    if (TForm *main = theMainForm) {
+        if (main->frameAwaited())
+            connect(main, &TForm::frameKnown, main, [main] { main->show(); }, Qt::SingleShotConnection);
+        else
+            main->show();
+    }
     return exec();
 }
 

@@ -7,10 +7,12 @@
 #include "toolkit/application.h"
 #include "toolkit/editselection.h"
 #include "toolkit/heldwindow.h"
+#include "toolkit/geometry.h"
 #include "toolkit/label.h"
 #include "toolkit/menubar.h"
 #include "toolkit/pixelart.h"
 #include "toolkit/updown.h"
+#include "toolkit/windowsystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,8 +23,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 // The form that last was the program's active window. A window raises its
@@ -30,33 +33,8 @@ namespace {
 // to another application and back raises none.
 TForm *lastActiveForm = nullptr;
 
-// The frame the window system last drew around one of the program's windows.
-// The window system tells a window's frame only once the window is on the
-// screen; all the program's windows get the same decoration, so this frame
-// stands in for the frame of a window that has not been shown yet, and its
-// size and first position are right before it appears.
-QMargins lastKnownFrame;
-
-// How long the window system is given to map a window and settle its size.
-constexpr int kSettleMs = 300;
-
-// The frame the window system reports for a window on the screen; zero while
-// it has not told it (or draws none). Caught in the middle of a window
-// manager's reparenting, the report can be no frame at all (a side of it
-// negative, or hundreds of pixels wide): that is taken as not told yet.
-QMargins reportedFrame(const QWidget *window)
-{
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    constexpr int widest = 128;
-    for (int side : {frame.left(), frame.top(), frame.right(), frame.bottom()}) {
-        if (side < 0 || side > widest)
-            return {};
-    }
-    return frame;
-}
+// The window states that are not the window's normal size and place.
+constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 } // namespace
 
 TForm::TForm(QWidget *parent)
@@ -158,12 +136,22 @@ void TForm::setBorderStyle(TFormBorderStyle style)
 
 QMargins TForm::frameMargins() const
 {
-    if (isVisible()) {
-        const QMargins reported = reportedFrame(this);
-        if (!reported.isNull())
-            return reported;
-    }
-    return lastKnownFrame;
+    return m_frame;
+}
+
+// A maximised or full-screen window's frame (often none) is not the one it
+// has at its normal size, which is the one kept.
+void TForm::readFrame()
+{
+    QWindow *window = windowHandle();
+    if (!window || !window->handle() || (windowState() & notNormal) || toolkit::enlargedByWindowManager(window))
+        return;
+    const QMargins frame = window->frameMargins();
+    // Qt's own decorations (Wayland) are made anew at every showing: until
+    // they are, Qt tells no frame, and the one last told stands.
+    if (frame.isNull() && !toolkit::frameExtentsWatched() && isVisible())
+        return;
+    m_frame = frame;
 }
 
 QSize TForm::chromeSize() const
@@ -211,38 +199,36 @@ QSize TForm::controlsExtent() const
     return extent;
 }
 
-void TForm::applyOuterSize()
+// Fits the window's size to its frame; given the frame's new place, the
+// window is moved there in the same request, so that the window system makes
+// one change of it, not two.
+void TForm::applyOuterSize(const QPoint *framePosition)
 {
-    const QSize chrome = chromeSize();
-    QSize inner = size();
-    if (m_outer.width() > 0)
-        inner.setWidth(m_outer.width() - chrome.width());
-    else if (m_client.width() > 0)
-        inner.setWidth(m_client.width());
-    const QSize controls = controlsExtent();
-    inner.setWidth(qMax(inner.width(), controls.width()));
+    if (!toolkit::frameExtentsWatched() && isVisible() && windowHandle() && windowHandle()->isExposed())
+        readFrame();
+    const QMargins frame = frameMargins();
+    const toolkit::SizeRequest asked{m_outer, m_client};
     // A menu bar lays out its items at the width it has when its size is first
     // asked, and again only when it is resized: given the window's width before
     // menuHeight() asks, a bar never shown puts its items across the window,
     // not behind its overflow button.
-    if (QWidget *menu = menuWidget(); menu && menu->width() != inner.width())
-        menu->resize(inner.width(), menu->height());
-    if (m_outer.height() > 0)
-        inner.setHeight(m_outer.height() - chrome.height());
-    else if (m_client.height() > 0)
-        inner.setHeight(m_client.height() + menuHeight());
-    inner.setHeight(qMax(inner.height(), controls.height() + menuHeight()));
-
-    m_applyingSize = true;
-    if (m_borderStyle == bsSingle) {
-        setFixedSize(inner);
-    } else {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(inner);
+    if (QWidget *menu = menuWidget()) {
+        const int width = toolkit::windowSizeFor(asked, size(), frame, 0, controlsExtent()).width();
+        if (menu->width() != width)
+            menu->resize(width, menu->height());
     }
+    const QSize inner = toolkit::windowSizeFor(asked, size(), frame, menuHeight(), controlsExtent());
+    m_applyingSize = true;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (framePosition)
+        placeAt(*framePosition, inner);
+    else
+        resize(inner);
+    if (m_borderStyle == bsSingle)
+        setFixedSize(inner);
     m_applyingSize = false;
-    m_appliedFrame = frameMargins();
+    m_appliedFrame = frame;
     m_appliedSize = size();
 }
 
@@ -274,101 +260,206 @@ void TForm::loaded()
     // that width in the new font.
     if (QMenuBar *menu = qobject_cast<QMenuBar *>(menuWidget()))
         toolkit::useWindowFontFamily(menu, client->font());
+    prepareNativeWindow();
 }
 
-void TForm::placeByRule()
+// Where the frame's top left goes at the window's first showing, for a frame
+// of the given outer size (the window's present one if none is given).
+QPoint TForm::ruleFramePosition(QSize outer) const
 {
-    const QSize outer(Width(), Height());
-    QRect area;
+    if (!outer.isValid())
+        outer = toolkit::outerSize(size(), frameMargins());
     if (m_position == poScreenCenter) {
         const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         if (screen)
-            area = screen->geometry();
+            return toolkit::centredIn(outer, screen->geometry());
     } else if (m_position == poMainFormCenter) {
         const TForm *main = TApplication::mainForm();
         if (main && main != this)
-            area = main->frameGeometry();
+            return toolkit::centredIn(outer, main->frameGeometry());
     }
-    if (area.isValid())
-        move(area.x() + (area.width() - outer.width()) / 2,
-             area.y() + (area.height() - outer.height()) / 2);
+    return toolkit::clientPosition(geometry().topLeft(), -frameMargins());
 }
 
-// A window centred over the main window belongs to it: window managers keep
-// it above the main window, and tiling ones let it float instead of giving it
-// a tile of its own.
-void TForm::attachToMainForm()
+// Puts the frame's top left at the given place, or as near as keeps the
+// whole frame on the screen. The window system is given the client's
+// position, which stays where it is when a window manager takes the window
+// over (restarted, or another one started): a frame's position would be read
+// as the client's by some of them, and move the window by its title bar.
+void TForm::placeAt(const QPoint &framePosition, QSize windowSize)
 {
-    TForm *main = TApplication::mainForm();
-    if (m_position != poMainFormCenter || !main || main == this)
+    if (!windowSize.isValid())
+        windowSize = size();
+    const QMargins frame = frameMargins();
+    QPoint at = framePosition;
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        at = toolkit::wholeOnScreen(QRect(at, toolkit::outerSize(windowSize, frame)), screen->geometry());
+    m_framePosition = at;
+    const QRect client(toolkit::clientPosition(at, frame), windowSize);
+    const bool applying = std::exchange(m_applyingSize, true);
+    setGeometry(client);
+    m_applyingSize = applying;
+    // A window manager may have left a hidden window elsewhere than Qt
+    // believes (it moves the client by its frame when it lets it go), and Qt
+    // sends no geometry it thinks the window has: the X server is told anew.
+    if (!isVisible())
+        toolkit::setUnmappedGeometry(windowHandle(), client);
+}
+
+// The window's native window is made as soon as the window is complete (its
+// flags, and the main window it belongs to, set), and the window manager is
+// asked at once for the frame it will draw around it: the answer comes long
+// before the window is first shown, which is then sized and placed with its
+// own frame.
+void TForm::prepareNativeWindow()
+{
+    if (windowHandle() && windowHandle()->handle())
         return;
-    main->winId();
-    winId();
-    if (windowHandle() && main->windowHandle())
-        windowHandle()->setTransientParent(main->windowHandle());
+    create();
+    readFrame();
+    windowHandle()->installEventFilter(this);
+    TForm *main = TApplication::mainForm();
+    if (m_position == poMainFormCenter && main && main != this) {
+        // A window centred over the main window belongs to it: window
+        // managers keep it above the main window, and tiling ones let it
+        // float instead of giving it a tile of its own.
+        main->prepareNativeWindow();
+        if (windowHandle() && main->windowHandle())
+            windowHandle()->setTransientParent(main->windowHandle());
+    }
+    m_frameAsked = toolkit::requestFrameExtents(windowHandle());
 }
 
 void TForm::setVisible(bool visible)
 {
     const bool showing = visible && !isVisible();
     const bool hiding = !visible && isVisible();
-    if (showing && !m_placed) {
-        // Sized for the frame the window system is expected to draw, and
-        // centred with it, before the window appears.
+    if (showing) {
+        prepareNativeWindow();
+        // A window hidden while minimised or maximised comes back normal.
+        if (windowState() & notNormal)
+            setWindowState(windowState() & ~notNormal);
         applyOuterSize();
-        placeByRule();
-        attachToMainForm();
-        m_placed = true;
-        m_firstShowing = true;
-    } else if (showing && windowHandle()) {
-        // Back where its frame stood, asked as the frame's position: a window
-        // manager that reads a position as the client's would otherwise move
-        // the window by its title bar at every showing.
-        windowHandle()->resize(size());
-        windowHandle()->setFramePosition(m_framePosition);
+        if (!m_placed) {
+            m_framePosition = ruleFramePosition();
+            m_placed = true;
+            // Placed with no frame told yet (a window manager that tells it
+            // only once the window is mapped): placed again once it is.
+            m_firstShowing = m_frame.isNull();
+        }
+        placeAt(m_framePosition);
+        m_showing = true;
     } else if (hiding) {
+        // Where the frame stands now, and the size the player gave it, are
+        // those of the next showing; a maximised, full-screen or minimised
+        // window's are not the player's, nor a size fitted to a frame that is
+        // not the window's own yet.
         const QMargins frame = frameMargins();
-        m_framePosition = geometry().topLeft() - QPoint(frame.left(), frame.top());
+        if (!(windowState() & notNormal) && windowHandle() && windowHandle()->isExposed() && !m_frameAsked
+            && frame == m_appliedFrame) {
+            m_framePosition = toolkit::clientPosition(geometry().topLeft(), -frame);
+            if (size() != m_appliedSize) {
+                m_outer = toolkit::outerSize(size(), frame);
+                m_client = QSize(-1, -1);
+                m_appliedSize = size();
+            }
+        }
         m_firstShowing = false;
+        m_showing = false;
     }
     QMainWindow::setVisible(visible);
     if (visible) {
         raise();
         activateWindow();
     }
-    if (showing) {
-        // While the window system maps the window it may report sizes of its
-        // own (a Wayland compositor hands a window with client-side title bar
-        // its size less the title bar); they are not the player's. Once the
-        // window has settled it gets back the size it had.
-        m_settling = true;
-        QTimer::singleShot(kSettleMs, Qt::PreciseTimer, this, &TForm::settled);
-    }
 }
 
-void TForm::settled()
+// Where no window manager tells frame extents (Wayland, offscreen), Qt knows
+// the frame once the window is on the screen: Qt's own decorations exist from
+// then on. Until then, the frame last told stands.
+void TForm::frameFromGeometry()
 {
-    m_settling = false;
-    if (isVisible() && size() != m_appliedSize)
-        applyOuterSize();
-}
-
-// The window system has told (or told again) the frame of this window, which
-// is on the screen. The outer size is fitted to it if it differs from the
-// frame the size was fitted to; at the window's first showing, where the frame
-// was only expected, the window is also placed by its rule once more.
-void TForm::frameReported()
-{
-    const QMargins frame = reportedFrame(this);
-    if (frame.isNull())
+    if (toolkit::frameExtentsWatched() || !windowHandle() || !windowHandle()->isExposed())
         return;
-    lastKnownFrame = frame;
-    if (frame != m_appliedFrame) {
+    readFrame();
+    frameMaybeChanged();
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible() && !m_applyingSize)
+        frameFromGeometry();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm::frameChangedByWindowSystem(bool toldWhileHidden)
+{
+    // A window manager that stops managing a hidden window may say so by
+    // setting its frame to none: that is no frame the window will be shown
+    // with, unless it answers the window's own request. The news may be read
+    // only once the window is shown again, before the window manager has
+    // mapped it: a frame of none for a window not on the screen is the same.
+    const QWindow *window = windowHandle();
+    if (!window || !window->handle())
+        return;
+    if (!m_frameAsked && (toldWhileHidden || !window->isExposed()) && window->frameMargins().isNull())
+        return;
+    const bool answered = m_frameAsked;
+    m_frameAsked = false;
+    readFrame();
+    frameMaybeChanged();
+    if (answered)
+        emit frameKnown();
+}
+
+// The window system may tell a window's frame late (a window manager that sets
+// it only once the window is mapped), or another one (a window manager
+// restarted or replaced, or back from maximising the window): the size is
+// fitted to it, and the frame goes back to where it was placed at this
+// showing; a window shown for the first time before its frame was told is
+// placed by its rule once more, with its own frame.
+void TForm::frameMaybeChanged()
+{
+    if (windowState() & notNormal)
+        return;
+    const QMargins frame = frameMargins();
+    if (frame == m_appliedFrame)
+        return;
+    if (!isVisible()) {
         applyOuterSize();
-        if (m_firstShowing)
-            placeByRule();
+        return;
     }
-    m_firstShowing = false;
+    QPoint at = m_framePosition;
+    if (m_firstShowing) {
+        // Placed by its rule again, with the size its own frame gives it;
+        // that is the one correction of a first showing.
+        const QSize inner = toolkit::windowSizeFor({m_outer, m_client}, size(), frame, menuHeight(), controlsExtent());
+        at = ruleFramePosition(toolkit::outerSize(inner, frame));
+        m_firstShowing = false;
+    }
+    applyOuterSize(&at);
+}
+
+// A window whose definition gives it no maximise box does not stay maximised
+// (or full screen), whatever the window manager's title bar offers: it goes
+// back to its size and to where it stood at this showing.
+void TForm::leaveMaximized()
+{
+    if (!isVisible() || !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    const QPoint stood = m_framePosition;
+    applyOuterSize(&stood);
+}
+
+// A compositor that takes the size of a window drawing its own decoration as
+// the size inside it hands it, right after a showing, its size less one
+// decoration. That is not the player's: the window asks for its size again.
+void TForm::decorationShrinkUndone()
+{
+    if (isVisible() && !(windowState() & notNormal))
+        applyOuterSize();
 }
 
 void TForm::focusWindow()
@@ -397,10 +488,34 @@ bool TForm::event(QEvent *event)
     case QEvent::Move:
     case QEvent::Show:
     case QEvent::Resize:
-        // The window system tells the frame only once the window is on screen.
+        // Where the window system tells the frame with the window's geometry
+        // (Qt's own decorations on Wayland), it may have changed with it. A
+        // window manager's frame extents are read when it sets them: halfway
+        // through taking a window over it may have none set yet.
         if (isVisible() && !m_applyingSize)
-            frameReported();
+            frameFromGeometry();
         break;
+    case QEvent::WindowStateChange: {
+        constexpr Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (isVisible() && (windowState() & large) && !windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
+            QMetaObject::invokeMethod(this, &TForm::leaveMaximized, Qt::QueuedConnection);
+        } else if (isVisible() && !(windowState() & notNormal) && (change->oldState() & large)) {
+            // Back from maximised: the window manager puts it where it saw
+            // it last, which need not be where it stood; it goes back to its
+            // own size and place.
+            QMetaObject::invokeMethod(this, [this] {
+                if (isVisible() && !(windowState() & notNormal)) {
+                    // Its frame may have changed with the state before Qt
+                    // knew the state had changed.
+                    readFrame();
+                    const QPoint stood = m_framePosition;
+                    applyOuterSize(&stood);
+                }
+            }, Qt::QueuedConnection);
+        }
+        break;
+    }
     default:
         break;
     }
@@ -409,45 +524,50 @@ bool TForm::event(QEvent *event)
 
 void TForm::resizeEvent(QResizeEvent *event)
 {
-    // A size the player gave the window by its frame is the new outer size.
-    // What the window system reports while the window is not on the screen,
-    // or before its frame is known, is no such size.
-    if (!m_applyingSize && !m_settling && event->spontaneous() && isVisible() && windowHandle()
-        && windowHandle()->isExposed() && reportedFrame(this) == m_appliedFrame) {
-        m_outer = event->size() + chromeSize();
-        m_client = QSize(-1, -1);
-        m_appliedSize = event->size();
+    // The first size the window system tells after a showing may be its
+    // decoration's shrink; any other size is taken as it comes, and is the
+    // player's only if it still stands when the window is hidden.
+    // A size the window system confirms as it was asked leaves the window
+    // still being shown.
+    if (m_showing && !m_applyingSize && event->spontaneous() && isVisible() && event->size() != m_appliedSize) {
+        m_showing = false;
+        if (toolkit::isDecorationShrink(m_appliedSize, event->size(), frameMargins()))
+            QMetaObject::invokeMethod(this, &TForm::decorationShrinkUndone, Qt::QueuedConnection);
     }
     QMainWindow::resizeEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent *event)
 {
+    // Only the main window's close is ever accepted: Qt takes the native
+    // window away with an accepted close, and no window's native window goes
+    // before the program ends. Every other window hides itself.
+    event->ignore();
     // A disabled window takes no input, its close box included.
-    if (!isEnabled()) {
-        event->ignore();
+    if (!isEnabled())
         return;
-    }
     const bool isMain = this == TApplication::mainForm();
-    if (closesWithoutHandler(isMain)) {
-        event->accept();
+    if (closesWithoutHandler(isMain))
         return;
-    }
     TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
     emit closing(action);
-    if (action == TCloseAction::caNone) {
-        event->ignore();
+    if (action == TCloseAction::caNone)
         return;
+    if (isMain) {
+        event->accept();
+        // Ends the event loop at once: quit() would first ask every window to
+        // close, and the windows that refuse closes could hold the program.
+        QCoreApplication::exit(0);
+    } else if (isVisible()) {
+        hide();
     }
-    event->accept();  // the window is hidden; no window is ever destroyed before the end
-    if (isMain)
-        QCoreApplication::quit();
 }
 
 // A close request can still reach a window that is already hidden: a window
 // manager that was slow to pass on a click on the close box, or any client
-// sending the request. Such a window is closed already; its close handler
-// runs only for a close the player can have asked for, on a shown window.
+// sending the request. Such a window is closed already: the request is
+// refused, and its close handler runs only for a close the player can have
+// asked for, on a shown window.
 bool TForm::closesWithoutHandler(bool isMain) const
 {
     return !isMain && !isVisible();

@@ -106,15 +106,26 @@ public:
     // disabled window cannot take the focus: that raises EInvalidOperation.
     void focusWindow();
 
-    // The frame the window system draws around the window. Until the window
-    // system has told it for this window, the frame it drew around the last
-    // window shown stands in for it (zero before any).
+    // The frame the window system draws around this window, as it last told
+    // it (QWindow::frameMargins()), also while the window is hidden; none
+    // before the window system has told it.
     QMargins frameMargins() const;
+
+    // Whether the window has asked the window manager for the frame it will
+    // draw and the answer has not come yet. The main window is first shown
+    // once it has come, sized and placed with its own frame.
+    bool frameAwaited() const { return m_frameAsked; }
+    // The window system set or changed this window's frame (while the window
+    // was hidden, or not): the size and, while the window is being placed,
+    // its place are fitted to it.
+    void frameChangedByWindowSystem(bool toldWhileHidden);
 
 signals:
     // The window became the program's active window, coming from another
     // window of the program (a return from another application does not count).
     void activated();
+    // The frame asked for has been told (frameAwaited() turned false).
+    void frameKnown();
     // The player asked to close the window; the handler may change the action.
     void closing(TCloseAction &action);
 
@@ -139,17 +150,22 @@ protected:
     void loaded();
 
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyOuterSize();
+    void applyOuterSize(const QPoint *framePosition = nullptr);
     void applyWindowFlags();
-    void placeByRule();
-    void frameReported();
-    void attachToMainForm();
-    void settled();
+    void prepareNativeWindow();
+    QPoint ruleFramePosition(QSize outer = QSize()) const;
+    void placeAt(const QPoint &framePosition, QSize windowSize = QSize());
+    void readFrame();
+    void frameFromGeometry();
+    void frameMaybeChanged();
+    void leaveMaximized();
+    void decorationShrinkUndone();
     QSize chromeSize() const;  // outer size minus the window's own size
     QSize controlsExtent() const;  // the bounding box of the client area's controls
     int menuHeight() const;
@@ -161,15 +177,17 @@ private:
     // The size asked for, per dimension either as outer size (frame included)
     // or as client size; a part that is not set (-1) keeps the current size.
     // A client size stays the client size whatever frame the window system
-    // draws; an outer size is fitted to the frame once it is known.
+    // draws; an outer size is fitted to the window's own frame.
     QSize m_outer{-1, -1};
     QSize m_client{-1, -1};
+    QMargins m_frame;          // the window's own frame, as last told
     QMargins m_appliedFrame;   // the frame the size was last fitted to
-    QPoint m_framePosition;    // where the frame stood when the window was last hidden
+    QPoint m_framePosition;    // where the frame stands at the next showing, or stood at this one
     bool m_placed = false;     // placed by its rule (at its first showing)
     bool m_firstShowing = false;  // shown for the first time and not hidden since
+    bool m_frameAsked = false;    // the frame asked of the window manager, no answer yet
     bool m_applyingSize = false;
-    bool m_settling = false;   // being mapped: sizes reported now are not the player's
+    bool m_showing = false;    // shown, and no size told by the window system since
     QSize m_appliedSize;       // the window's own size as last fitted, or as the player left it
 };
 

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRect>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,7 +38,7 @@ void HeldWindow::hold(bool on)
     // ahead of the modal window.
     handle->setFlag(Qt::WindowDoesNotAcceptFocus, on);
     if (on)
-        m_framePosition = m_window->frameGeometry().topLeft();
+        m_clientPosition = m_window->geometry().topLeft();
 }
 
 bool HeldWindow::eventFilter(QObject *watched, QEvent *event)
@@ -53,8 +54,11 @@ bool HeldWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Move:
         // Moved by the window manager while held: back where it stood.
-        if (m_holding && event->spontaneous() && m_window->frameGeometry().topLeft() != m_framePosition)
-            m_window->windowHandle()->setFramePosition(m_framePosition);
+        // (Put back by its client's place, as the window layer places
+        // windows: a frame position would change how the window manager
+        // reads every later placement of the window.)
+        if (m_holding && event->spontaneous() && m_window->geometry().topLeft() != m_clientPosition)
+            m_window->setGeometry(QRect(m_clientPosition, m_window->size()));
         break;
     case QEvent::WindowStateChange:
         // Minimised by the window manager while held (its minimise box, which

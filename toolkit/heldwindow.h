@@ -30,7 +30,7 @@ private:
     bool held() const;
 
     QWidget *m_window;
-    QPoint m_framePosition;  // where the frame stood when the window was disabled
+    QPoint m_clientPosition;  // where the window stood when it was disabled
     bool m_holding = false;
 };
 

@@ -4,36 +4,66 @@
 // A player inside the real program, for the desktop matrix (matrix.py).
 //
 // Loaded into the unchanged game with LD_PRELOAD, it starts with the
-// application object and plays the road a player takes: About opened and
-// closed, a one-second game played to its timed end, a game aborted by the
-// board's close box, and two more timed games. It presses buttons and menu
-// items through their clicked/triggered signals (the same handlers a mouse
-// click reaches) and asks the window manager to close windows by running the
-// command in ZUMBALO_AGENT_CLOSE ("{title}" stands for the window's title,
-// "{pattern}" for a regular expression of it), so
-// that close requests take the window system's own road.
+// application object and plays the road a player takes: the About window
+// opened and closed ten times, by OK and by the window manager; games played
+// to their timed end and aborted by the board's close box, the first two with
+// the game's own timers and the others with the countdown's and the game
+// timer's ticks given by hand, so that ten games fit in a few seconds. On the
+// way it asks the window manager to maximise windows (the EWMH request
+// wmctrl sends), minimises the board and closes it, sends close requests to
+// the hidden About window and board as any client can, and has the window
+// manager killed and restarted during a game (by matrix.py, on its word).
 //
-// After every step, once the window system has settled, it prints one JSON
-// line with every window: shown or not, its frame and client rectangles as the
-// window system reports them, the client area below the menu bar, and the
-// rectangle of every control in that area. matrix.py checks them.
+// It presses buttons and menu items through their clicked/triggered signals
+// (the same handlers a mouse click reaches) and asks the window manager to
+// close windows by running the command in ZUMBALO_AGENT_CLOSE ("{title}"
+// stands for the window's title, "{pattern}" for a regular expression of it),
+// so that close requests take the window system's own road.
+//
+// Nothing waits for a fixed time: a step waits for what it needs, polled every
+// 20 ms, with a timeout that only a fault reaches. A window has settled when
+// it is shown and exposed and, on X, the window manager has set its frame
+// extents and has answered a request sent after everything the game asked of
+// it (a frame-extents request for a window of the agent's own), and when the
+// game has painted it.
+//
+// On X the agent watches the X server on a connection of its own: every
+// ConfigureNotify of each frame window (the window manager's window around a
+// client) from its MapNotify on is recorded, so that a window mapped at one
+// size or place and moved afterwards is seen. The client windows get a
+// background colour no window of the game paints, so that any pixel of the
+// client area the game has not painted shows in it.
+//
+// After every step that shows a window it prints one JSON line with every
+// window: shown or not, its frame and client rectangles, the client area below
+// the menu bar, the rectangle of every control in that area, and on X the
+// X server's account (place, frame extents, the frame's geometries since it
+// was mapped, unpainted pixels). matrix.py checks them.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMargins>
 #include <QProcess>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -69,50 +99,397 @@ bool shownAndExposed(const char *name)
     return f && f->isVisible() && f->windowHandle() && f->windowHandle()->isExposed();
 }
 
-QString run(const QString &program, const QStringList &args)
+void fail(const QString &why)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(5000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
+    std::printf("AGENT-FAIL %s\n", qPrintable(why));
+    std::fflush(stdout);
+    std::_Exit(3);
+}
+
+template <class T>
+using XReply = std::unique_ptr<T, decltype(&std::free)>;
+
+// ------------------------------------------------------------------ X server
+
+// The agent's own connection to the X server: it records what happens to the
+// frame windows, reads properties and sends requests as any client can.
+class XWatch : public QObject {
+public:
+    static XWatch *instance()
+    {
+        static XWatch *watch = qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != u"xcb"_s
+                                   ? nullptr
+                                   : new XWatch;
+        return watch && watch->m_c ? watch : nullptr;
+    }
+
+    xcb_atom_t atom(const char *name)
+    {
+        XReply<xcb_intern_atom_reply_t> r(
+            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, false, uint16_t(qstrlen(name)), name), nullptr), &std::free);
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    // The 32-bit values of a property, empty when it is not set.
+    std::vector<uint32_t> property(xcb_window_t window, const char *name, xcb_atom_t type = XCB_ATOM_ANY)
+    {
+        XReply<xcb_get_property_reply_t> r(
+            xcb_get_property_reply(m_c, xcb_get_property(m_c, false, window, atom(name), type, 0, 1024), nullptr),
+            &std::free);
+        std::vector<uint32_t> values;
+        if (r && r->format == 32) {
+            const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(r.get()));
+            values.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
+        }
+        return values;
+    }
+
+    // The window's top left on the screen, as the X server has it.
+    QPoint position(xcb_window_t window)
+    {
+        XReply<xcb_translate_coordinates_reply_t> r(
+            xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr),
+            &std::free);
+        return r ? QPoint(r->dst_x, r->dst_y) : QPoint();
+    }
+
+    QSize size(xcb_window_t window)
+    {
+        XReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr),
+                                           &std::free);
+        return g ? QSize(g->width, g->height) : QSize();
+    }
+
+    // WM_STATE, _NET_WM_STATE and the map state of the window and its frame.
+    QString describeState(xcb_window_t window)
+    {
+        QStringList parts;
+        const std::vector<uint32_t> wmState = property(window, "WM_STATE");
+        parts << u"WM_STATE %1"_s.arg(wmState.empty() ? -1 : int(wmState[0]));
+        for (uint32_t a : property(window, "_NET_WM_STATE", XCB_ATOM_ATOM)) {
+            XReply<xcb_get_atom_name_reply_t> n(xcb_get_atom_name_reply(m_c, xcb_get_atom_name(m_c, a), nullptr),
+                                                &std::free);
+            if (n)
+                parts << QString::fromLatin1(xcb_get_atom_name_name(n.get()), xcb_get_atom_name_name_length(n.get()));
+        }
+        for (xcb_window_t w : {window, topLevel(window)}) {
+            XReply<xcb_get_window_attributes_reply_t> r(
+                xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr), &std::free);
+            parts << u"0x%1 map state %2"_s.arg(w, 0, 16).arg(r ? int(r->map_state) : -1);
+        }
+        return parts.join(u", "_s);
+    }
+
+    bool viewable(xcb_window_t window)
+    {
+        XReply<xcb_get_window_attributes_reply_t> r(
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr), &std::free);
+        return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    bool exists(xcb_window_t window)
+    {
+        XReply<xcb_get_window_attributes_reply_t> r(
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr), &std::free);
+        return bool(r);
+    }
+
+    // The window's ancestor that is a child of the root: its frame, or the
+    // window itself when no window manager has reparented it.
+    xcb_window_t topLevel(xcb_window_t window)
+    {
+        xcb_window_t current = window;
+        for (int depth = 0; depth < 16; ++depth) {
+            XReply<xcb_query_tree_reply_t> r(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, current), nullptr),
+                                             &std::free);
+            if (!r || r->parent == m_root || r->parent == XCB_WINDOW_NONE)
+                return current;
+            current = r->parent;
+        }
+        return current;
+    }
+
+    // The frame's geometries since it was last mapped, as the X server told
+    // them (MapNotify at the geometry it had, then every ConfigureNotify).
+    QJsonArray configures(xcb_window_t client)
+    {
+        pump();
+        QJsonArray list;
+        for (const QRect &r : m_sinceMap.value(topLevel(client)))
+            list.append(rect(r));
+        return list;
+    }
+
+    // The client's pixels that show the probe background: never painted.
+    int unpainted(xcb_window_t client, const QSize &size, const QList<QRect> &covered)
+    {
+        XReply<xcb_get_image_reply_t> r(
+            xcb_get_image_reply(m_c,
+                                xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, client, 0, 0, uint16_t(size.width()),
+                                              uint16_t(size.height()), ~0u),
+                                nullptr),
+            &std::free);
+        if (!r || r->depth < 24)
+            return -1;
+        const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(r.get()));
+        const int length = xcb_get_image_data_length(r.get()) / 4;
+        int count = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const int i = y * size.width() + x;
+                if (i >= length || (pixels[i] & 0xffffff) != kProbe)
+                    continue;
+                bool hidden = false;
+                for (const QRect &c : covered)
+                    hidden |= c.contains(x, y);
+                count += hidden ? 0 : 1;
+            }
+        }
+        return count;
+    }
+
+    // Gives the client window the probe background: what the X server shows
+    // of it wherever the game has not painted.
+    void probeBackground(xcb_window_t client)
+    {
+        const uint32_t value = kProbe;
+        xcb_change_window_attributes(m_c, client, XCB_CW_BACK_PIXEL, &value);
+        xcb_flush(m_c);
+    }
+
+    // Sends a client message to the root window, as wmctrl and xdotool do.
+    void toRoot(xcb_window_t window, const char *type, std::initializer_list<uint32_t> data)
+    {
+        xcb_client_message_event_t m = {};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = window;
+        m.type = atom(type);
+        int i = 0;
+        for (uint32_t d : data)
+            m.data.data32[i++] = d;
+        xcb_send_event(m_c, false, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&m));
+        xcb_flush(m_c);
+    }
+
+    // WM_DELETE_WINDOW sent to the client itself, as any client can.
+    void deleteWindow(xcb_window_t window)
+    {
+        xcb_client_message_event_t m = {};
+        m.response_type = XCB_CLIENT_MESSAGE;
+        m.format = 32;
+        m.window = window;
+        m.type = atom("WM_PROTOCOLS");
+        m.data.data32[0] = atom("WM_DELETE_WINDOW");
+        m.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_c, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&m));
+        xcb_flush(m_c);
+    }
+
+    // A round trip through the window manager: a frame-extents request for a
+    // window of the agent's own, sent after everything before it, is answered
+    // once the window manager has handled all of that. Returns true once the
+    // answer is in; false while it is awaited. A window manager that does not
+    // take the request has its round trip as the X server's.
+    bool windowManagerRoundTrip()
+    {
+        const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+        bool supported = false;
+        for (uint32_t a : property(m_root, "_NET_SUPPORTED", XCB_ATOM_ATOM))
+            supported |= a == request;
+        if (!supported) {
+            xcb_aux_sync();
+            return true;
+        }
+        if (!m_probeSent) {
+            xcb_delete_property(m_c, m_probe, atom("_NET_FRAME_EXTENTS"));
+            toRoot(m_probe, "_NET_REQUEST_FRAME_EXTENTS", {});
+            m_probeSent = true;
+            return false;
+        }
+        if (property(m_probe, "_NET_FRAME_EXTENTS").size() == 4) {
+            m_probeSent = false;
+            m_probePolls = 0;
+            return true;
+        }
+        // A window manager that has just started may list the request before
+        // it takes requests at all: the request is sent again each second.
+        if (++m_probePolls % 50 == 0)
+            toRoot(m_probe, "_NET_REQUEST_FRAME_EXTENTS", {});
+        return false;
+    }
+
+    bool requestSupported(const char *name)
+    {
+        const xcb_atom_t a = atom(name);
+        for (uint32_t s : property(m_root, "_NET_SUPPORTED", XCB_ATOM_ATOM)) {
+            if (s == a)
+                return true;
+        }
+        return false;
+    }
+
+    void pump()
+    {
+        while (xcb_generic_event_t *e = xcb_poll_for_event(m_c)) {
+            handle(e);
+            std::free(e);
+        }
+    }
+
+private:
+    static constexpr uint32_t kProbe = 0xfe01fd;  // a magenta no window of the game paints
+
+    XWatch()
+        : m_c(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_c)) {
+            m_c = nullptr;
+            return;
+        }
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+        // The windows already there, with their geometry.
+        XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr), &std::free);
+        if (tree) {
+            const xcb_window_t *children = xcb_query_tree_children(tree.get());
+            for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+                XReply<xcb_get_geometry_reply_t> g(
+                    xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, children[i]), nullptr), &std::free);
+                if (g)
+                    m_geometry[children[i]] = QRect(g->x, g->y, g->width, g->height);
+            }
+        }
+        m_probe = xcb_generate_id(m_c);
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_probe, m_root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        xcb_flush(m_c);
+        auto *notifier = new QSocketNotifier(xcb_get_file_descriptor(m_c), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] { pump(); });
+    }
+
+    void xcb_aux_sync()
+    {
+        free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+
+    void handle(xcb_generic_event_t *e)
+    {
+        switch (e->response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY: {
+            auto *c = reinterpret_cast<xcb_create_notify_event_t *>(e);
+            if (c->parent == m_root)
+                m_geometry[c->window] = QRect(c->x, c->y, c->width, c->height);
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            auto *c = reinterpret_cast<xcb_configure_notify_event_t *>(e);
+            if (c->event != m_root)
+                break;
+            const QRect r(c->x, c->y, c->width, c->height);
+            m_geometry[c->window] = r;
+            if (m_mapped.value(c->window)) {
+                QList<QRect> &list = m_sinceMap[c->window];
+                if (list.isEmpty() || list.last() != r)
+                    list.append(r);
+            }
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            auto *m = reinterpret_cast<xcb_map_notify_event_t *>(e);
+            if (m->event != m_root)
+                break;
+            m_mapped[m->window] = true;
+            m_sinceMap[m->window] = {m_geometry.value(m->window)};
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            auto *u = reinterpret_cast<xcb_unmap_notify_event_t *>(e);
+            if (u->event == m_root)
+                m_mapped[u->window] = false;
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            auto *r = reinterpret_cast<xcb_reparent_notify_event_t *>(e);
+            if (r->parent == m_root) {
+                XReply<xcb_get_geometry_reply_t> g(
+                    xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, r->window), nullptr), &std::free);
+                if (g)
+                    m_geometry[r->window] = QRect(r->x, r->y, g->width, g->height);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    xcb_connection_t *m_c = nullptr;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_window_t m_probe = XCB_WINDOW_NONE;
+    bool m_probeSent = false;
+    int m_probePolls = 0;
+    QHash<xcb_window_t, QRect> m_geometry;
+    QHash<xcb_window_t, bool> m_mapped;
+    QHash<xcb_window_t, QList<QRect>> m_sinceMap;
+};
+
+QHash<QString, QJsonArray> &extentsAtShow()
+{
+    static QHash<QString, QJsonArray> extents;
+    return extents;
 }
 
 // On X, the window as the X server and the window manager have it, asked
-// apart from Qt: the client's place on the screen and the frame extents the
-// window manager set on it.
-QJsonArray serverFrame(QWidget *window)
+// apart from Qt: the client's place on the screen, the frame extents the
+// window manager set on it, the frame's geometries since it was mapped and
+// the client's unpainted pixels (those under another shown window of the
+// game left out).
+void serverAccount(QWidget *window, QJsonObject &o)
 {
-    const QString id = QString::number(window->winId());
-    const QString info = run(u"xwininfo"_s, {u"-id"_s, id});
-    auto field = [&info](const QString &name) {
-        const qsizetype at = info.indexOf(name);
-        return at < 0 ? 0 : info.mid(at + name.size()).section(u'\n', 0, 0).trimmed().toInt();
-    };
-    const int x = field(u"Absolute upper-left X:"_s), y = field(u"Absolute upper-left Y:"_s);
-    const int w = field(u"Width:"_s), h = field(u"Height:"_s);
-    const QString extents = run(u"xprop"_s, {u"-id"_s, id, u"_NET_FRAME_EXTENTS"_s});
-    int l = 0, r = 0, t = 0, b = 0;
-    if (extents.contains(u'=')) {
-        const QStringList v = extents.section(u'=', 1).split(u',');
-        if (v.size() == 4) {
-            l = v[0].trimmed().toInt();
-            r = v[1].trimmed().toInt();
-            t = v[2].trimmed().toInt();
-            b = v[3].trimmed().toInt();
+    XWatch *x = XWatch::instance();
+    const auto id = xcb_window_t(window->internalWinId());
+    const std::vector<uint32_t> e = x->property(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    const int l = e.size() == 4 ? int(e[0]) : 0, r = e.size() == 4 ? int(e[1]) : 0;
+    const int t = e.size() == 4 ? int(e[2]) : 0, b = e.size() == 4 ? int(e[3]) : 0;
+    const QRect client(x->position(id), window->size());
+    o[u"server"] = QJsonArray{client.x() - l, client.y() - t, client.width() + l + r, client.height() + t + b,
+                              client.x(), client.y(), client.width(), client.height()};
+    o[u"configures"] = x->configures(id);
+    QList<QRect> covered;
+    bool above = false;
+    for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
+        QWidget *other = form(name);
+        if (other == window) {
+            above = true;
+            continue;
         }
+        // The About window stands over the start window; the other windows
+        // are never shown together.
+        if (other && other->isVisible() && (above || QLatin1String(name) == "Form4"_L1))
+            covered << other->frameGeometry().translated(-client.topLeft());
     }
-    return {x - l, y - t, w + l + r, h + t + b, x, y, w, h};
+    o[u"unpainted"] = x->unpainted(id, window->size(), covered);
+    const std::vector<uint32_t> state = x->property(id, "WM_STATE");
+    o[u"wm state"] = state.empty() ? -1 : int(state[0]);
+    o[u"extents at show"] = extentsAtShow().value(window->objectName());
+    o[u"extents"] = QJsonArray{l, r, t, b};
+    o[u"exposed for Qt"] = window->windowHandle() && window->windowHandle()->isExposed();
 }
 
 QJsonObject describe(QWidget *window)
 {
     QJsonObject o;
-    if (window->isVisible() && QGuiApplication::platformName() == u"xcb"_s)
-        o[u"server"] = serverFrame(window);
+    if (window->isVisible() && XWatch::instance())
+        serverAccount(window, o);
     o[u"visible"] = window->isVisible();
     o[u"title"] = window->windowTitle();
     o[u"frame"] = rect(window->frameGeometry());
     o[u"client"] = rect(window->geometry());
+    o[u"maximised"] = bool(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     auto *main = qobject_cast<QMainWindow *>(window);
     QWidget *area = main && main->centralWidget() ? main->centralWidget() : window;
     o[u"area"] = rect(QRect(area->mapTo(window, QPoint(0, 0)), area->size()));
@@ -127,13 +504,67 @@ QJsonObject describe(QWidget *window)
     return o;
 }
 
+// ------------------------------------------------------------------ the road
+
+// The output of a short command (xdotool, xprop), run to its end.
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
 class Agent : public QObject {
 public:
     Agent()
         : m_close(qEnvironmentVariable("ZUMBALO_AGENT_CLOSE"))
+        , m_restartMarker(qEnvironmentVariable("ZUMBALO_AGENT_WM_RESTARTED"))
+        , m_tiling(qEnvironmentVariableIsSet("ZUMBALO_AGENT_TILING"))
     {
+        // Painted since shown, per window (any of its widgets): what settles a
+        // window where the window system tells nothing more (Wayland).
+        qApp->installEventFilter(this);
+        for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
+            if (QWidget *f = form(name)) {
+                m_painted[QLatin1String(name)] = shownAndExposed(name);
+                if (XWatch *x = XWatch::instance(); x && f->internalWinId())
+                    x->probeBackground(xcb_window_t(f->internalWinId()));
+            }
+        }
         build();
         QTimer::singleShot(0, this, [this] { next(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Close && watched->isWindowType()) {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->windowHandle() == watched)
+                    m_closeSeen[w->objectName()] = true;
+            }
+            return false;
+        }
+        if ((type != QEvent::Paint && type != QEvent::Hide && type != QEvent::Show && type != QEvent::Resize)
+            || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (type == QEvent::Paint) {
+            m_painted[widget->window()->objectName()] = true;
+        } else if (widget->isWindow()) {
+            m_painted[widget->objectName()] = false;  // a new size is painted anew
+            // The frame extents the window manager had told when the game
+            // showed the window: the frame it was sized and placed with.
+            if (XWatch *x = XWatch::instance(); x && type == QEvent::Show && widget->internalWinId()) {
+                QJsonArray told;
+                for (uint32_t v : x->property(xcb_window_t(widget->internalWinId()), "_NET_FRAME_EXTENTS"))
+                    told.append(int(v));
+                extentsAtShow()[widget->objectName()] = told;
+            }
+        }
+        return false;
     }
 
 private:
@@ -141,18 +572,130 @@ private:
         QString what;
         std::function<bool()> ready;  // polled until true
         std::function<void()> action; // then run
-        int settleMs = 0;             // time given to the window system before the action
-        int timeoutMs = 15000;
+        int timeoutMs = 60000;        // only a fault waits that long
     };
 
-    void wait(const QString &what, std::function<bool()> ready, int settleMs = 600, int timeoutMs = 15000)
+    void wait(const QString &what, std::function<bool()> ready)
     {
-        m_steps.push_back({what, std::move(ready), {}, settleMs, timeoutMs});
+        m_steps.push_back({what, std::move(ready), {}});
     }
     void act(const QString &what, std::function<void()> action)
     {
-        m_steps.push_back({what, [] { return true; }, std::move(action), 0, 1000});
+        m_steps.push_back({what, [] { return true; }, std::move(action)});
     }
+
+    // Waits until the window is shown and the window system is done with it.
+    void settled(const char *name)
+    {
+        wait(u"%1 settled"_s.arg(QLatin1String(name)), [this, name] {
+            QWidget *f = form(name);
+            XWatch *x = XWatch::instance();
+            // On X the X server says whether the window is on the screen:
+            // Qt's own account can lag behind a window manager's restart.
+            const bool onScreen = x ? x->viewable(xcb_window_t(f->internalWinId()))
+                                    : f->windowHandle() && f->windowHandle()->isExposed();
+            if (!f->isVisible() || !onScreen) {
+                m_why = u"not shown and on the screen (shown for the game: %1, start window shown: %2, %3)"_s
+                            .arg(f->isVisible()).arg(form("Form1")->isVisible())
+                            .arg(control<QLabel>("Form1", "Label1")->text() + u" / "_s
+                                 + control<QLabel>("Form1", "Label5")->text());
+                if (x)
+                    m_why += u": "_s + x->describeState(xcb_window_t(f->internalWinId()));
+                return false;
+            }
+            if (!m_painted.value(QLatin1String(name))) {
+                m_why = u"not painted since shown"_s;
+                return false;
+            }
+            if (!x)
+                return true;
+            x->pump();
+            const auto id = xcb_window_t(f->internalWinId());
+            const std::vector<uint32_t> e = x->property(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+            if (x->requestSupported("_NET_FRAME_EXTENTS") && e.size() != 4) {
+                m_why = u"no frame extents set"_s;
+                return false;
+            }
+            // The game has taken in the frame the window manager set, and
+            // the X server has the geometry the game asked for last.
+            if (e.size() == 4 && f->windowHandle()->frameMargins() != QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]))) {
+                m_why = u"the game has not read the frame extents"_s;
+                return false;
+            }
+            const QRect server(x->position(id), x->size(id));
+            if (server != f->geometry() && !m_tiling) {
+                m_why = u"the X server has the window at %1,%2 %3x%4, the game at %5,%6 %7x%8"_s
+                            .arg(server.x()).arg(server.y()).arg(server.width()).arg(server.height())
+                            .arg(f->x()).arg(f->y()).arg(f->width()).arg(f->height());
+                return false;
+            }
+            // The windows the game has hidden are off the screen too (a
+            // tiling compositor lays out its tiles anew once they are).
+            for (const char *other : {"Form1", "Form2", "Form3", "Form4"}) {
+                QWidget *o = form(other);
+                if (o && !o->isVisible() && o->internalWinId() && x->viewable(xcb_window_t(o->internalWinId()))) {
+                    m_why = u"%1 hidden by the game but still on the screen"_s.arg(QLatin1String(other));
+                    return false;
+                }
+            }
+            // sway lays out its tiles anew once it has let a hidden window
+            // go: the hidden windows are out of its tree, and the X server
+            // has the window where sway's tree puts it.
+            if (m_tiling && !qEnvironmentVariableIsEmpty("SWAYSOCK")) {
+                QProcess tree;
+                tree.start(u"swaymsg"_s, {u"-r"_s, u"-t"_s, u"get_tree"_s});
+                tree.waitForFinished(10000);
+                QHash<qint64, QRect> placed;
+                std::function<void(const QJsonObject &)> walk = [&](const QJsonObject &node) {
+                    if (node.contains(u"window"_s) && !node.value(u"window"_s).isNull()) {
+                        const QJsonObject r = node.value(u"rect"_s).toObject();
+                        const QJsonObject w = node.value(u"window_rect"_s).toObject();
+                        placed[node.value(u"window"_s).toInteger()] =
+                            QRect(r.value(u"x"_s).toInt() + w.value(u"x"_s).toInt(),
+                                  r.value(u"y"_s).toInt() + w.value(u"y"_s).toInt(), w.value(u"width"_s).toInt(),
+                                  w.value(u"height"_s).toInt());
+                    }
+                    for (const char *key : {"nodes", "floating_nodes"}) {
+                        for (const QJsonValue &child : node.value(QLatin1String(key)).toArray())
+                            walk(child.toObject());
+                    }
+                };
+                walk(QJsonDocument::fromJson(tree.readAllStandardOutput()).object());
+                for (const char *other : {"Form1", "Form2", "Form3", "Form4"}) {
+                    QWidget *o = form(other);
+                    if (o && !o->isVisible() && o->internalWinId() && placed.contains(qint64(o->internalWinId()))) {
+                        m_why = u"%1 still in sway's layout"_s.arg(QLatin1String(other));
+                        return false;
+                    }
+                }
+                const QRect swayRect = placed.value(qint64(id));
+                if (swayRect.isValid() && swayRect != QRect(x->position(id), x->size(id))) {
+                    m_why = u"sway's layout not applied yet"_s;
+                    return false;
+                }
+            }
+            m_why = u"the window manager's round trip not answered"_s;
+            if (!x->windowManagerRoundTrip())
+                return false;
+            // A window manager that takes no frame-extents request has no
+            // round trip of its own: its frame has to stand still for five
+            // polls (100 ms) instead.
+            if (!x->requestSupported("_NET_REQUEST_FRAME_EXTENTS")) {
+                const QJsonArray now = x->configures(id);
+                if (now != m_lastConfigures) {
+                    m_lastConfigures = now;
+                    m_stillPolls = 0;
+                }
+                m_why = u"the frame still moving"_s;
+                if (++m_stillPolls < 5)
+                    return false;
+                m_stillPolls = 0;
+                m_lastConfigures = {};
+            }
+            return true;
+        });
+    }
+
     void snapshot(const QString &label)
     {
         act(u"snapshot "_s + label, [label] {
@@ -170,6 +713,11 @@ private:
             std::printf("AGENT %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
             std::fflush(stdout);
         });
+    }
+    void shown(const char *name, const QString &label)
+    {
+        settled(name);
+        snapshot(label);
     }
     void click(const char *formName, const char *name)
     {
@@ -201,29 +749,118 @@ private:
         });
     }
 
-    static void fail(const QString &why)
+    // Asks the window manager to maximise the window, as wmctrl -b
+    // add,maximized_vert,maximized_horz does, and waits until the window
+    // manager has handled it and the window is not maximised any more.
+    void maximiseByWindowManager(const char *name)
     {
-        std::printf("AGENT-FAIL %s\n", qPrintable(why));
-        std::fflush(stdout);
-        std::_Exit(3);
+        if (!XWatch::instance())
+            return;
+        act(u"maximise %1"_s.arg(QLatin1String(name)), [name] {
+            const auto id = xcb_window_t(form(name)->internalWinId());
+            XWatch *x = XWatch::instance();
+            x->toRoot(id, "_NET_WM_STATE", {1, x->atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                            x->atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1, 0});
+        });
+        wait(u"the window manager has had the request"_s, [] { return XWatch::instance()->windowManagerRoundTrip(); });
+        act(u"maximised?"_s, [name] {
+            XWatch *x = XWatch::instance();
+            const auto id = xcb_window_t(form(name)->internalWinId());
+            bool maximised = false;
+            for (uint32_t a : x->property(id, "_NET_WM_STATE", XCB_ATOM_ATOM))
+                maximised |= a == x->atom("_NET_WM_STATE_MAXIMIZED_VERT") || a == x->atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+            std::printf("AGENT-MAXIMISE %s %s\n", name, maximised ? "maximised by the window manager" : "left as it was by the window manager");
+            std::fflush(stdout);
+        });
+        // Back from the maximised state, as the X server has it.
+        wait(u"%1 not maximised"_s.arg(QLatin1String(name)), [name] {
+            XWatch *x = XWatch::instance();
+            for (uint32_t a : x->property(xcb_window_t(form(name)->internalWinId()), "_NET_WM_STATE", XCB_ATOM_ATOM)) {
+                if (a == x->atom("_NET_WM_STATE_MAXIMIZED_VERT") || a == x->atom("_NET_WM_STATE_MAXIMIZED_HORZ"))
+                    return false;
+            }
+            return !(form(name)->windowState() & Qt::WindowMaximized);
+        });
+        settled(name);
     }
 
-    void game(int number, bool abort)
+    // A close request sent to the hidden window itself: it is refused, and
+    // the window keeps its X window.
+    void closeRequestWhileHidden(const char *name)
+    {
+        if (!XWatch::instance())
+            return;
+        act(u"close request to the hidden %1"_s.arg(QLatin1String(name)), [this, name] {
+            m_closeSeen[QLatin1String(name)] = false;
+            QWidget *f = form(name);
+            if (f->isVisible())
+                fail(u"%1 is not hidden"_s.arg(QLatin1String(name)));
+            XWatch::instance()->deleteWindow(xcb_window_t(f->internalWinId()));
+        });
+        wait(u"the game has had the request"_s, [this, name] { return m_closeSeen.value(QLatin1String(name)); });
+        act(u"%1 kept its X window"_s.arg(QLatin1String(name)), [name] {
+            QWidget *f = form(name);
+            QCoreApplication::processEvents();
+            if (f->isVisible() || !f->internalWinId() || !XWatch::instance()->exists(xcb_window_t(f->internalWinId())))
+                fail(u"the close request to the hidden %1 took its X window away"_s.arg(QLatin1String(name)));
+            std::printf("AGENT-LATE-CLOSE %s kept its X window\n", name);
+            std::fflush(stdout);
+        });
+    }
+
+    static void tick(const char *formName)
+    {
+        QObject *timer = form(formName)->findChild<QObject *>(u"Timer1"_s);
+        if (!timer)
+            fail(u"no %1.Timer1"_s.arg(QLatin1String(formName)));
+        QMetaObject::invokeMethod(timer, "timer");
+    }
+
+    enum class End { Timer, CloseBox, MinimisedCloseBox };
+
+    // One game. With real timers the countdown and the game time run by
+    // themselves; otherwise each tick is given by hand as soon as the window
+    // has settled.
+    void game(int number, bool realTimers, End end, std::function<void()> duringBoard = {})
     {
         const QString n = QString::number(number);
         click("Form1", "BitBtn1");
-        wait(u"countdown window shown"_s, [] { return shownAndExposed("Form3"); });
-        snapshot(u"countdown "_s + n);
-        wait(u"GO!"_s, [] {
-            auto *label = control<QLabel>("Form3", "Label1");
-            return label && label->text() == u"GO! "_s;
-        }, 300);
+        shown("Form3", u"countdown "_s + n);
+        if (!realTimers) {
+            act(u"countdown to GO!"_s, [] {
+                for (int i = 0; i < 3 && control<QLabel>("Form3", "Label1")->text() != u"GO! "_s; ++i)
+                    tick("Form3");
+            });
+        }
+        wait(u"GO!"_s, [] { return control<QLabel>("Form3", "Label1")->text() == u"GO! "_s; });
+        settled("Form3");
         snapshot(u"go "_s + n);
-        wait(u"board shown"_s, [] { return shownAndExposed("Form2"); });
-        snapshot(u"board "_s + n);
-        if (abort) {
+        if (!realTimers)
+            act(u"last tick"_s, [] { tick("Form3"); });
+        shown("Form2", u"board "_s + n);
+        if (duringBoard)
+            duringBoard();
+        switch (end) {
+        case End::CloseBox:
             closeByWindowManager("Form2");
-        } else {
+            break;
+        case End::MinimisedCloseBox:
+            if (XWatch::instance()) {
+                // As xdotool windowminimize asks it.
+                act(u"minimise the board"_s, [] {
+                    XWatch::instance()->toRoot(xcb_window_t(form("Form2")->internalWinId()), "WM_CHANGE_STATE", {3});
+                });
+                wait(u"the window manager has had the request"_s, [] { return XWatch::instance()->windowManagerRoundTrip(); });
+                act(u"minimised?"_s, [] {
+                    const std::vector<uint32_t> state =
+                        XWatch::instance()->property(xcb_window_t(form("Form2")->internalWinId()), "WM_STATE");
+                    std::printf("AGENT-MINIMISE Form2 %s\n", !state.empty() && state[0] == 3 ? "iconic" : "not iconic");
+                    std::fflush(stdout);
+                });
+            }
+            closeByWindowManager("Form2");
+            break;
+        case End::Timer:
             act(u"hit the target"_s, [] {
                 for (QAbstractButton *b : form("Form2")->findChildren<QAbstractButton *>()) {
                     if (b->text() == u"Click!"_s) {
@@ -233,39 +870,80 @@ private:
                 }
                 fail(u"no button shows the target"_s);
             });
+            if (!realTimers)
+                act(u"time is up"_s, [] { tick("Form2"); });
+            break;
         }
-        wait(u"start window back"_s, [] { return shownAndExposed("Form1") && !form("Form2")->isVisible(); }, 800);
-        snapshot(u"start "_s + n);
+        wait(u"start window back"_s, [] { return form("Form1")->isVisible() && !form("Form2")->isVisible(); });
+        shown("Form1", u"start "_s + n);
     }
 
-    void build()
+    void about(int number, bool byWindowManager, bool maximise = false)
     {
-        wait(u"start window shown"_s, [] { return shownAndExposed("Form1"); }, 800);
-        snapshot(u"start 0"_s);
-        act(u"one-second games"_s, [] {
-            control("Form1", "up1")->setProperty("Position", 0);
-            control("Form1", "Up2")->setProperty("Position", 1);
-        });
+        const QString n = QString::number(number);
         act(u"About"_s, [] {
             if (auto *item = form("Form1")->findChild<QAction *>(u"N1"_s))
                 item->trigger();
         });
-        wait(u"About shown"_s, [] { return shownAndExposed("Form4"); });
-        snapshot(u"about 1"_s);
-        if (qEnvironmentVariableIsSet("ZUMBALO_AGENT_X_CLICKS"))
+        shown("Form4", u"about "_s + n);
+        // Once, on the X rows: clicks on the start window under the About window.
+        if (number == 1 && qEnvironmentVariableIsSet("ZUMBALO_AGENT_X_CLICKS"))
             aboutHoldsStartWindow();
-        click("Form4", "BitBtn1");
+        if (maximise) {
+            maximiseByWindowManager("Form4");
+            snapshot(u"about maximised "_s + n);
+        }
+        if (byWindowManager)
+            closeByWindowManager("Form4");
+        else
+            click("Form4", "BitBtn1");
         wait(u"About closed"_s, [] { return !form("Form4")->isVisible() && form("Form1")->isEnabled(); });
-        act(u"About again"_s, [] { form("Form1")->findChild<QAction *>(u"N1"_s)->trigger(); });
-        wait(u"About shown"_s, [] { return shownAndExposed("Form4"); });
-        snapshot(u"about 2"_s);
-        closeByWindowManager("Form4");
-        wait(u"About closed"_s, [] { return !form("Form4")->isVisible() && form("Form1")->isEnabled(); });
-        snapshot(u"start about"_s);
-        game(1, false);
-        game(2, true);
-        game(3, false);
-        game(4, false);
+    }
+
+    // matrix.py kills the window manager and starts it again; the agent waits
+    // for its word that the new one manages the screen.
+    void restartWindowManager()
+    {
+        if (m_restartMarker.isEmpty())
+            return;
+        act(u"window manager restart asked"_s, [] {
+            std::printf("AGENT-RESTART-WM\n");
+            std::fflush(stdout);
+        });
+        wait(u"window manager restarted"_s, [this] { return QFile::exists(m_restartMarker); });
+        settled("Form2");
+        snapshot(u"board after the window manager's restart"_s);
+    }
+
+    void build()
+    {
+        shown("Form1", u"start 0"_s);
+        act(u"one-second games"_s, [] {
+            control("Form1", "up1")->setProperty("Position", 0);
+            control("Form1", "Up2")->setProperty("Position", 1);
+        });
+        for (int i = 1; i <= 10; ++i)
+            about(i, i % 2 == 0, i == 3);
+        closeRequestWhileHidden("Form4");
+        about(11, false);
+        shown("Form1", u"start about"_s);
+        maximiseByWindowManager("Form1");
+        snapshot(u"start maximised"_s);
+        game(1, true, End::Timer);
+        game(2, true, End::CloseBox);
+        game(3, false, End::Timer, [this] {
+            maximiseByWindowManager("Form2");
+            snapshot(u"board maximised"_s);
+        });
+        game(4, false, End::MinimisedCloseBox);
+        game(5, false, End::Timer);
+        closeRequestWhileHidden("Form2");
+        // The window manager's restart may take longer than a one-second game.
+        act(u"a long game"_s, [] { control("Form1", "up1")->setProperty("Position", 5); });
+        game(6, false, End::Timer, [this] { restartWindowManager(); });
+        act(u"one-second games again"_s, [] { control("Form1", "up1")->setProperty("Position", 0); });
+        for (int i = 7; i <= 11; ++i)
+            game(i, false, i == 8 ? End::CloseBox : End::Timer);
         act(u"done"_s, [] { std::printf("AGENT-DONE\n"); std::fflush(stdout); });
         closeByWindowManager("Form1");
     }
@@ -287,7 +965,7 @@ private:
         auto xdotool = [](const QStringList &args) { run(u"xdotool"_s, args); };
         act(u"About aside"_s, [held, xdotool] {
             QWidget *about = form("Form4");
-            held->aboutAt = about->frameGeometry().topLeft();
+            held->aboutAt = about->geometry().topLeft();
             held->startFrame = form("Form1")->frameGeometry().topLeft();
             xdotool({u"windowmove"_s, u"--sync"_s, QString::number(about->winId()), u"860"_s, u"40"_s});
         });
@@ -301,7 +979,8 @@ private:
                      u"click"_s, u"1"_s, u"mousemove"_s, QString::number(title.x()),
                      QString::number(title.y()), u"click"_s, u"1"_s});
         });
-        wait(u"the window manager settled"_s, [] { return true; }, 800);
+        wait(u"the window manager has had the clicks"_s,
+             [] { return XWatch::instance()->windowManagerRoundTrip(); });
         act(u"report the hold"_s, [held] {
             const QString out = run(u"xprop"_s, {u"-root"_s, u"-notype"_s, u"_NET_ACTIVE_WINDOW"_s});
             const WId active = out.section(u'#', 1).trimmed().section(u',', 0, 0).toULongLong(nullptr, 16);
@@ -315,8 +994,12 @@ private:
             std::printf("AGENT-HOLD %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
             std::fflush(stdout);
         });
-        act(u"About back"_s, [held] { form("Form4")->windowHandle()->setFramePosition(held->aboutAt); });
-        wait(u"About back"_s, [held] { return form("Form4")->frameGeometry().topLeft() == held->aboutAt; });
+        // Back as the player would move it, by its client's place.
+        act(u"About back"_s, [held, xdotool] {
+            xdotool({u"windowmove"_s, u"--sync"_s, QString::number(form("Form4")->winId()),
+                     QString::number(held->aboutAt.x()), QString::number(held->aboutAt.y())});
+        });
+        wait(u"About back"_s, [held] { return form("Form4")->geometry().topLeft() == held->aboutAt; });
     }
 
     void next()
@@ -327,34 +1010,40 @@ private:
         if (!step.ready()) {
             m_waited += 20;
             if (m_waited > step.timeoutMs)
-                fail(u"timed out waiting for: "_s + step.what);
-            QTimer::singleShot(20, this, [this] { next(); });
+                fail(u"timed out waiting for: "_s + step.what + (m_why.isEmpty() ? QString() : u" ("_s + m_why + u")"_s));
+            QTimer::singleShot(20, Qt::PreciseTimer, this, [this] { next(); });
             return;
         }
-        auto run = [this] {
-            Step &s = m_steps[m_index];
-            if (s.action)
-                s.action();
-            ++m_index;
-            m_waited = 0;
-            QTimer::singleShot(0, this, [this] { next(); });
-        };
-        // Once ready, the window system gets its pause before the action.
-        if (step.settleMs > 0)
-            QTimer::singleShot(step.settleMs, this, run);
-        else
-            run();
+        if (step.action)
+            step.action();
+        ++m_index;
+        m_waited = 0;
+        m_why.clear();
+        QTimer::singleShot(0, this, [this] { next(); });
     }
 
     std::vector<Step> m_steps;
     size_t m_index = 0;
     int m_waited = 0;  // milliseconds the current step has been polled
     QString m_close;
+    QString m_restartMarker;
+    // A tiling compositor gives windows the geometry of their tile, which the
+    // game may not take over: its account and the X server's then differ.
+    bool m_tiling = false;
+    QString m_why;  // what the step waited for last
+    QJsonArray m_lastConfigures;
+    int m_stillPolls = 0;
+    QHash<QString, bool> m_painted;
+    QHash<QString, bool> m_closeSeen;  // a close request has reached the window
 };
 
 void startAgent()
 {
-    QTimer::singleShot(0, [] { new Agent; });
+    // The X server is watched from the start, before the first window is mapped.
+    QTimer::singleShot(0, [] {
+        XWatch::instance();
+        new Agent;
+    });
 }
 
 } // namespace

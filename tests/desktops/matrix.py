@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 Zumbalo Developers
 """Plays Zumbalo on the desktops that players run, one row of the matrix.
 
-    matrix.py ROW PROGRAM AGENT [REPORT]
+    matrix.py ROW PROGRAM AGENT [REPORT] [--load]
 
 ROW is one of openbox, xfwm4, mutter, kwin (each an X server, Xvfb, managed by
 that window manager), sway-wayland (sway's headless backend, the game on
@@ -12,7 +12,8 @@ native Wayland through qt6-wayland, sway drawing the title bars), sway-csd
 or sway-xwayland (the same compositor, the game through its Xwayland). PROGRAM is the game and AGENT the player that is
 loaded into it (agent.cpp): it plays the road of a player and prints every
 window's frame, client area and controls after each step. REPORT, if given,
-gets the row's figures as one JSON line.
+gets the row's figures as one JSON line. With --load two busy loops keep the
+machine's two cores busy for the row's whole length.
 
 What is checked, on every row:
   - every control of every shown window lies inside the window's client area;
@@ -22,8 +23,19 @@ What is checked, on every row:
   - on X, the first showing of each window is centred by its rule (frame
     included): the start window, the board and the countdown window on the
     screen, the About window over the start window;
-  - no window moves or changes size between its showings (three games after
-    the first, the About window twice);
+  - no window moves or changes size between its showings (eleven games, the
+    About window eleven times), also after the window manager maximised it,
+    after a close request to the hidden window, after the board was minimised
+    and closed, and after the window manager was killed and restarted during
+    a game; every frame lies whole on the screen;
+  - on X, every showing is mapped at its final size and place: the frame
+    window's ConfigureNotify events from its MapNotify until the window has
+    settled show one geometry (KWin, which tells a frame only once the window
+    is mapped: at most one correction);
+  - on X, no pixel of a shown window's client area is left unpainted (the
+    agent gives the client windows a background the game never paints);
+  - a close request to the hidden About window and board leaves their X
+    windows; the board minimised and closed comes back normal;
   - on the X rows, while the About window is open, a click on the start
     window and one on its title bar leave the About window active and the
     start window where it stood;
@@ -55,6 +67,7 @@ X_ROWS = {
     "kwin": ["kwin_x11", "--replace"],
 }
 SWAY_ROWS = ("sway-wayland", "sway-csd", "sway-xwayland")
+COMPOSITING = ("mutter", "kwin")
 
 # The definitions: outer sizes, or (countdown window) the client size.
 OUTER = definitions.outer_sizes()
@@ -135,8 +148,33 @@ class Row:
             out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False) or ""
             return "window id" in out
         wait_for(f"{command[0]} to manage the screen", managed, 30)
-        time.sleep(1.0)  # let it finish its own start (compositing, decorations)
+        wait_for(f"{command[0]} to say what it supports", self.supported, 30)
+        self.wm_command, self.wm_env = command, wm_env
         self.close_command = "wmctrl -F -c '{title}'"
+
+    def supported(self):
+        out = self.run(["xprop", "-root", "_NET_SUPPORTED"], check=False) or ""
+        return "_NET_WM_STATE" in out
+
+    def restart_wm(self):
+        """Kills the window manager in the middle of a game and starts it
+        again; returns once the new one manages the screen."""
+        self.wm.kill()
+        self.wm.wait(20)
+        self.wm = self.spawn(self.wm_command, self.wm_env, "wm-restarted.log")
+
+        def managed():
+            # The root names the check window of a window manager that runs
+            # (the killed one's went with it; a new one may get the same id).
+            if self.wm.poll() is not None:
+                raise Failure("the restarted window manager ended:\n" + self.log("wm-restarted.log"))
+            out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False) or ""
+            if "window id" not in out:
+                return False
+            check_window = out.split("#")[-1].strip()
+            return self.run(["xprop", "-id", check_window, "_NET_SUPPORTING_WM_CHECK"], check=False) is not None
+        wait_for("the window manager to manage the screen again", managed, 60)
+        wait_for("the window manager to say what it supports", self.supported, 30)
 
     # ------------------------------------------------------------ sway
 
@@ -191,14 +229,26 @@ class Row:
         shutil.copy(agent, local_agent)
         self.hand_over()
         env = dict(self.env, LD_PRELOAD=local_agent, ZUMBALO_AGENT_CLOSE=self.close_command)
+        marker = os.path.join(self.workdir, "wm-restarted")
         if self.name in X_ROWS:
+            env["ZUMBALO_AGENT_WM_RESTARTED"] = marker
             env["ZUMBALO_AGENT_X_CLICKS"] = "1"  # real clicks on the start window under About
+        else:
+            env["ZUMBALO_AGENT_TILING"] = "1"
         game = self.spawn([local_program], env, "game.log")
-        try:
-            code = game.wait(120)
-        except subprocess.TimeoutExpired:
-            game.kill()
-            raise Failure("the game did not end within 120 s:\n" + self.log("game.log"))
+        restarted = False
+        deadline = time.monotonic() + 300
+        while game.poll() is None:
+            if time.monotonic() > deadline:
+                game.kill()
+                raise Failure("the game did not end within 300 s:\n" + self.log("game.log"))
+            if not restarted and "AGENT-RESTART-WM" in self.log("game.log"):
+                self.restart_wm()
+                with open(marker, "w"):
+                    pass
+                restarted = True
+            time.sleep(0.05)
+        code = game.returncode
         output = self.log("game.log")
         if "AGENT-FAIL" in output or "AGENT-DONE" not in output:
             raise Failure("the road was not played to its end:\n" + output)
@@ -206,6 +256,12 @@ class Row:
             raise Failure(f"closing the start window ended the game with code {code}:\n" + output)
         snapshots = [json.loads(line[6:]) for line in output.splitlines() if line.startswith("AGENT {")]
         return snapshots, output
+
+    def load(self):
+        """Two busy loops, one per core, for the row's whole length."""
+        for i in range(2):
+            self.processes.insert(0, spawn(["sh", "-c", "while :; do :; done"], os.environ.copy(),
+                                           os.path.join(self.workdir, f"load{i}.log")))
 
     def stop(self):
         for p in reversed(self.processes):
@@ -262,6 +318,8 @@ def check(row, snapshots):
         if shrink and not tiled(row, name):
             problems.append(f"{name} changed size between its showings: " +
                             ", ".join(f"{s[0]} {s[2][2]}x{s[2][3]}" for s in comparable))
+
+    problems += showing_checks(row, snapshots, figures, x11)
 
     for name, (w, h) in OUTER.items():
         if name not in seen:
@@ -327,12 +385,82 @@ def check_hold(output):
     return problems
 
 
+# The window a snapshot label says was just shown.
+SHOWN_BY = (("start", "Form1"), ("countdown", "Form3"), ("board", "Form2"), ("about", "Form4"))
+
+
+def just_shown(label):
+    words = label.split()
+    if len(words) == 2 and (words[1].isdigit() or words[1] == "about"):
+        for prefix, name in SHOWN_BY:
+            if words[0] == prefix:
+                return name
+    return None
+
+
+def showing_checks(row, snapshots, figures, x11):
+    """Every showing at one geometry from its mapping on, every client pixel
+    painted, every frame whole on the screen, and the board back to normal
+    after it was minimised and closed."""
+    problems = []
+    screen = snapshots[0].get("screen")
+    corrections_allowed = 1 if row == "kwin" else 0
+    for snap in snapshots:
+        for name, form in snap["forms"].items():
+            if not form["visible"]:
+                continue
+            fig = figures.setdefault(name, {})
+            if form.get("unpainted", -1) > 0:
+                problems.append(f"{snap['step']}: {name} has {form['unpainted']} unpainted client pixels")
+            if form.get("unpainted", -1) >= 0:
+                fig["unpainted"] = max(fig.get("unpainted", 0), form["unpainted"])
+            if x11 and screen and not row.startswith("sway"):
+                f = form["frame"]
+                if f[0] < screen[0] or f[1] < screen[1] or f[0] + f[2] > screen[0] + screen[2] \
+                        or f[1] + f[3] > screen[1] + screen[3]:
+                    problems.append(f"{snap['step']}: {name}'s frame {f} is not whole on the screen")
+            if form.get("maximised"):
+                problems.append(f"{snap['step']}: {name} is still maximised")
+        name = just_shown(snap["step"])
+        # A tiling compositor maps a window where it asks to be and then gives
+        # it its tile: the tile is checked by the showings' sameness.
+        if not name or not x11 or row.startswith("sway"):
+            continue
+        configures = snap["forms"][name].get("configures", [])
+        if row in COMPOSITING and len(configures) > 1:
+            # A compositing manager maps its frame window before it gives it
+            # its geometry, and paints the window only once it has framed it.
+            configures = configures[1:]
+        if snap["step"] in ("start 0", "countdown 1", "board 1", "about 1"):
+            figures.setdefault(name, {})["first showing"] = configures
+        told = snap["forms"][name].get("extents at show")
+        # A frame the window manager had not told, or told otherwise, when
+        # the window was first shown is corrected once it is known. Later
+        # showings have the frame told before (some window managers take it
+        # away while the window is hidden).
+        allowed = corrections_allowed
+        first = snap["step"] in ("start 0", "countdown 1", "board 1", "about 1")
+        if first and told != snap["forms"][name].get("extents"):
+            allowed = 1
+            figures.setdefault(name, {}).setdefault("frame told late", []).append(snap["step"])
+        if len(configures) > 1 + allowed:
+            problems.append(f"{snap['step']}: {name} was mapped at {configures[0]} and then went to "
+                            + ", ".join(str(c) for c in configures[1:]))
+        if name == "Form2" and snap["forms"][name].get("wm state", 1) != 1:
+            problems.append(f"{snap['step']}: the board is shown in WM_STATE {snap['forms'][name]['wm state']}, not normal")
+    return problems
+
+
 def first_controls(snapshots, name):
     for snap in snapshots:
         form = snap["forms"][name]
         if form["visible"]:
             return form["controls"]
     return {}
+
+
+def x11_row(row):
+    return row in X_ROWS or row == "sway-xwayland"
 
 
 def tiled(row, name):
@@ -344,12 +472,17 @@ def main():
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
-    row, program, agent = sys.argv[1:4]
-    report = sys.argv[4] if len(sys.argv) > 4 else None
+    args = [a for a in sys.argv[1:] if a != "--load"]
+    loaded = "--load" in sys.argv[1:]
+    row, program, agent = args[0:3]
+    report = args[3] if len(args) > 3 else None
     workdir = tempfile.mkdtemp(prefix=f"zumbalo-{row}-")
     os.chmod(workdir, 0o755)
     r = Row(row, workdir)
+    started = time.monotonic()
     try:
+        if loaded:
+            r.load()
         if row in X_ROWS:
             r.start_x()
         elif row in SWAY_ROWS:
@@ -359,6 +492,12 @@ def main():
         snapshots, output = r.play(program, agent)
         problems, figures = check(row, snapshots)
         problems += check_hold(output)
+        figures["load"] = loaded
+        figures["seconds"] = round(time.monotonic() - started, 1)
+        figures["window manager"] = [line for line in output.splitlines()
+                                     if line.startswith(("AGENT-MAXIMISE", "AGENT-MINIMISE", "AGENT-LATE-CLOSE"))]
+        if x11_row(row) and sum(line.startswith("AGENT-LATE-CLOSE") for line in output.splitlines()) != 2:
+            problems.append("the close requests to the hidden About window and board were not both made")
         print(json.dumps(figures, ensure_ascii=False, indent=1))
         if report:
             with open(report, "a") as f:

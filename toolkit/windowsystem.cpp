@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
+#include "toolkit/windowsystem.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace toolkit {
+
+namespace {
+
+bool watched = false;
+
+// The program's connection to the X server, or null on any other platform.
+xcb_connection_t *x11Connection()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app)
+        return nullptr;
+    auto *x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, false, static_cast<uint16_t>(qstrlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The root window of the screen the window is on.
+xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
+{
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// Whether the running window manager lists the atom in _NET_SUPPORTED. Asked
+// afresh each time: a window manager started later may answer otherwise.
+bool supportedByWindowManager(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t atom)
+{
+    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
+    if (supported == XCB_ATOM_NONE || atom == XCB_ATOM_NONE)
+        return false;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 4096),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        if (atoms[i] == atom)
+            return true;
+    }
+    return false;
+}
+
+class FrameExtentsFilter : public QAbstractNativeEventFilter {
+public:
+    FrameExtentsFilter(xcb_atom_t extents, std::function<void(WId, bool)> changed)
+        : m_extents(extents)
+        , m_changed(std::move(changed))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if (property->atom == m_extents)
+                m_changed(property->window, property->state == XCB_PROPERTY_NEW_VALUE);
+        }
+        return false;  // Qt handles the event as ever
+    }
+
+private:
+    xcb_atom_t m_extents;
+    std::function<void(WId, bool)> m_changed;
+};
+
+} // namespace
+
+bool requestFrameExtents(QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->handle())
+        return false;
+    const auto native = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = rootOf(connection, native);
+    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (root == XCB_WINDOW_NONE || !supportedByWindowManager(connection, root, request))
+        return false;
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = native;
+    message.type = request;
+    xcb_send_event(connection, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+    return true;
+}
+
+bool enlargedByWindowManager(QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->handle())
+        return false;
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, false, static_cast<xcb_window_t>(window->winId()), state,
+                                                XCB_ATOM_ATOM, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
+        return false;
+    const xcb_atom_t large[] = {internAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                                internAtom(connection, "_NET_WM_STATE_FULLSCREEN")};
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        for (xcb_atom_t a : large) {
+            if (atoms[i] == a)
+                return true;
+        }
+    }
+    return false;
+}
+
+void setUnmappedGeometry(QWindow *window, const QRect &geometry)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->handle())
+        return;
+    // Qt's logical pixels are the X server's at a scale of 1.
+    const qreal scale = window->devicePixelRatio();
+    const int32_t values[] = {int32_t(geometry.x() * scale), int32_t(geometry.y() * scale),
+                              int32_t(geometry.width() * scale), int32_t(geometry.height() * scale)};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection);
+}
+
+void watchFrameExtents(std::function<void(WId, bool)> changed)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+    if (extents == XCB_ATOM_NONE)
+        return;
+    // Lives as long as the application, which removes it when it goes.
+    auto *filter = new FrameExtentsFilter(extents, std::move(changed));
+    QCoreApplication::instance()->installNativeEventFilter(filter);
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [filter] {
+        delete filter;
+        watched = false;
+    });
+    watched = true;
+}
+
+bool frameExtentsWatched()
+{
+    return watched;
+}
+
+} // namespace toolkit
