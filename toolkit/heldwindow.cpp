@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 Zumbalo Developers
 #include "toolkit/heldwindow.h"
 
+#include "toolkit/windowsystem.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QRect>
@@ -37,6 +39,9 @@ void HeldWindow::hold(bool on)
     // it would otherwise ask the window manager to make it the active window,
     // ahead of the modal window.
     handle->setFlag(Qt::WindowDoesNotAcceptFocus, on);
+    // Nor is it to be moved or minimised meanwhile (the flag change above
+    // has Qt write the hints afresh first).
+    setMovableByWindowManager(handle, !on);
     if (on)
         m_clientPosition = m_window->geometry().topLeft();
 }

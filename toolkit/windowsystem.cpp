@@ -11,7 +11,9 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace toolkit {
@@ -179,6 +181,41 @@ void watchFrameExtents(std::function<void(WId, bool)> changed)
         watched = false;
     });
     watched = true;
+}
+
+void setMovableByWindowManager(QWindow *window, bool movable)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->handle())
+        return;
+    // The Motif window manager hints: flags, functions, decorations, input
+    // mode, status. With the "all" bit set the other function bits are the
+    // ones taken away; without it, the ones given.
+    constexpr uint32_t hintsFunctions = 1u << 0;
+    constexpr uint32_t functionAll = 1u << 0, functionMove = 1u << 2, functionMinimize = 1u << 3;
+    const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS");
+    if (motif == XCB_ATOM_NONE)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    std::array<uint32_t, 5> hints{0, functionAll, 0, 0, 0};
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, false, id, motif, motif, 0, 5),
+                               nullptr),
+        &std::free);
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= int(sizeof hints))
+        std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof hints);
+    if (!(hints[0] & hintsFunctions)) {
+        hints[0] |= hintsFunctions;
+        hints[1] = functionAll;
+    }
+    const uint32_t held = functionMove | functionMinimize;
+    const bool excluding = hints[1] & functionAll;
+    if (movable == excluding)
+        hints[1] &= ~held;
+    else
+        hints[1] |= held;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints.data());
+    xcb_flush(connection);
 }
 
 bool frameExtentsWatched()

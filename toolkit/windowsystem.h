@@ -44,6 +44,12 @@ void setUnmappedGeometry(QWindow *window, const QRect &geometry);
 // the event loop.
 void watchFrameExtents(std::function<void(WId, bool)> changed);
 
+// Tells the window manager whether the player may move and minimise the
+// window (the Motif hints' functions, which xfwm4 and KWin honour where they
+// let a window blocked by a modal one be dragged). Qt writes the hints anew
+// from the window's flags whenever those change. Does nothing off X11.
+void setMovableByWindowManager(QWindow *window, bool movable);
+
 // Whether the frames are told by the window manager's frame extents, which
 // watchFrameExtents() follows (X11). Elsewhere the window's frame is what Qt
 // says along with its geometry.
