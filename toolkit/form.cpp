@@ -264,7 +264,8 @@ void TForm::loaded()
     // window is on the screen (see eventFilter()), so that making them does
     // not hold up the first window the player sees. Either way they are made,
     // and their frames asked, long before they are first shown.
-    if (this == TApplication::mainForm())
+    // (The first window built becomes the main window once it is complete.)
+    if (const TForm *main = TApplication::mainForm(); !main || main == this)
         prepareNativeWindow();
 }
 
