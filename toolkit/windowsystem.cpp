@@ -41,19 +41,11 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// The root window of the screen the window is on.
-xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
-{
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
-    return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
 // Whether the running window manager lists the atom in _NET_SUPPORTED. Asked
 // afresh each time: a window manager started later may answer otherwise.
-bool supportedByWindowManager(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t atom)
+bool supportedByWindowManager(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t supported,
+                              xcb_atom_t atom)
 {
-    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
     if (supported == XCB_ATOM_NONE || atom == XCB_ATOM_NONE)
         return false;
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
@@ -106,9 +98,25 @@ bool requestFrameExtents(QWindow *window)
     if (!connection || !window || !window->handle())
         return false;
     const auto native = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = rootOf(connection, native);
-    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || !supportedByWindowManager(connection, root, request))
+    // The root window and the two atoms asked together: one round trip to
+    // the X server, not three, while the program starts.
+    constexpr char requestName[] = "_NET_REQUEST_FRAME_EXTENTS";
+    constexpr char supportedName[] = "_NET_SUPPORTED";
+    const xcb_query_tree_cookie_t tree = xcb_query_tree(connection, native);
+    const xcb_intern_atom_cookie_t requestCookie =
+        xcb_intern_atom(connection, false, sizeof requestName - 1, requestName);
+    const xcb_intern_atom_cookie_t supportedCookie =
+        xcb_intern_atom(connection, false, sizeof supportedName - 1, supportedName);
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> treeReply(
+        xcb_query_tree_reply(connection, tree, nullptr), &std::free);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> requestReply(
+        xcb_intern_atom_reply(connection, requestCookie, nullptr), &std::free);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> supportedReply(
+        xcb_intern_atom_reply(connection, supportedCookie, nullptr), &std::free);
+    const xcb_window_t root = treeReply ? treeReply->root : xcb_window_t(XCB_WINDOW_NONE);
+    const xcb_atom_t request = requestReply ? requestReply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t supported = supportedReply ? supportedReply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (root == XCB_WINDOW_NONE || !supportedByWindowManager(connection, root, supported, request))
         return false;
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
