@@ -260,13 +260,7 @@ void TForm::loaded()
     // that width in the new font.
     if (QMenuBar *menu = qobject_cast<QMenuBar *>(menuWidget()))
         toolkit::useWindowFontFamily(menu, client->font());
-    // The main window's native window is made now; the others' once the main
-    // window is on the screen (see eventFilter()), so that making them does
-    // not hold up the first window the player sees. Either way they are made,
-    // and their frames asked, long before they are first shown.
-    // (The first window built becomes the main window once it is complete.)
-    if (const TForm *main = TApplication::mainForm(); !main || main == this)
-        prepareNativeWindow();
+    prepareNativeWindow();
 }
 
 // Where the frame's top left goes at the window's first showing, for a frame
@@ -396,17 +390,6 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible() && !m_applyingSize)
         frameFromGeometry();
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_othersPrepared
-        && this == TApplication::mainForm() && windowHandle()->isExposed()) {
-        m_othersPrepared = true;
-        // After this event: the main window is on the screen by then.
-        QMetaObject::invokeMethod(this, [] {
-            if (Application) {
-                for (TForm *form : Application->forms())
-                    form->prepareNativeWindow();
-            }
-        }, Qt::QueuedConnection);
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
