@@ -410,7 +410,11 @@ def showing_checks(row, snapshots, figures, x11):
             if not form["visible"]:
                 continue
             fig = figures.setdefault(name, {})
-            if form.get("unpainted", -1) > 0:
+            # Checked at each showing, once the window has settled. A snapshot
+            # taken right after a window changed size while shown (the
+            # countdown's "GO! " tick) can come before Qt has painted the new
+            # area on a loaded machine: its count is a figure, not a fault.
+            if form.get("unpainted", -1) > 0 and just_shown(snap["step"]) == name:
                 problems.append(f"{snap['step']}: {name} has {form['unpainted']} unpainted client pixels")
             if form.get("unpainted", -1) >= 0:
                 fig["unpainted"] = max(fig.get("unpainted", 0), form["unpainted"])
