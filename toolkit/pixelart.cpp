@@ -158,21 +158,6 @@ QIcon pixelArtIcon(const QPixmap &normal, const QPixmap &disabled)
     return QIcon(new PixelArtIconEngine(normal.toImage(), disabled.toImage()));
 }
 
-QIcon pixelArtIcon(const QIcon &icon)
-{
-    if (icon.isNull())
-        return {};
-    QSize largest;
-    const QList<QSize> sizes = icon.availableSizes();
-    for (const QSize &size : sizes) {
-        if (size.width() * size.height() > largest.width() * largest.height())
-            largest = size;
-    }
-    if (largest.isEmpty())
-        return icon;
-    return pixelArtIcon(icon.pixmap(largest, 1.0));
-}
-
 QIcon pixelArtIcon(const QString &xpmPath)
 {
     const QImage picture = xpmPicture(xpmPath);

@@ -30,10 +30,6 @@ QImage scalePixelArt(const QImage &source, const QSize &size);
 // picture for the disabled mode; without it every mode shows `normal`.
 QIcon pixelArtIcon(const QPixmap &normal, const QPixmap &disabled = QPixmap());
 
-// The same icon made from the largest picture of an existing icon; a null
-// icon stays null.
-QIcon pixelArtIcon(const QIcon &icon);
-
 // The icon of an XPM picture, as a window definition or a glyph names it.
 QIcon pixelArtIcon(const QString &xpmPath);
 
