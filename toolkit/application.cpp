@@ -36,16 +36,20 @@ TApplication::TApplication(int &argc, char **argv)
     setWindowIcon(toolkit::pixelArtIcon(QStringLiteral(":/zumbalo.xpm")));
     toolkit::installFontSubstitutes();
     toolkit::installAccessibility();
-    // The window manager sets or changes the frame of one of the windows: the
-    // window reads it once Qt has taken the change in. A frame taken away (as
-    // a hidden window's, by some) is not a new one: the window keeps the
-    // frame it was last told.
-    toolkit::watchFrameExtents([this](WId native, bool set) {
+    // The window manager sets or changes the frame of one of the windows, or
+    // its state: the window reads its frame once Qt has taken the change in.
+    // A frame taken away (as a hidden window's, by some) is not a new one:
+    // the window keeps the frame it was last told.
+    toolkit::watchFrameExtents([this](WId native, toolkit::WindowNews news) {
         for (TForm *form : std::as_const(m_forms)) {
-            if (form->internalWinId() == native && set) {
+            if (form->internalWinId() != native)
+                continue;
+            if (news == toolkit::WindowNews::FrameSet) {
                 const bool hidden = !form->isVisible();
                 QMetaObject::invokeMethod(
                     form, [form, hidden] { form->frameChangedByWindowSystem(hidden); }, Qt::QueuedConnection);
+            } else if (news == toolkit::WindowNews::StateChanged) {
+                QMetaObject::invokeMethod(form, &TForm::stateChangedByWindowSystem, Qt::QueuedConnection);
             }
         }
     });

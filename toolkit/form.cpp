@@ -297,14 +297,18 @@ void TForm::placeAt(const QPoint &framePosition, QSize windowSize)
         at = toolkit::wholeOnScreen(QRect(at, toolkit::outerSize(windowSize, frame)), screen->geometry());
     m_framePosition = at;
     const QRect client(toolkit::clientPosition(at, frame), windowSize);
+    // Qt sends no geometry it believes the window has already. But a window
+    // manager may have left a hidden window elsewhere (it moves the client by
+    // its frame when it lets it go); and what Qt believes of a shown window
+    // may be a geometry the window manager reported before it had handled an
+    // earlier request of ours, which will then take the window elsewhere: in
+    // either case the X server is told anew.
+    const bool believedThere = geometry() == client;
     const bool applying = std::exchange(m_applyingSize, true);
     setGeometry(client);
     m_applyingSize = applying;
-    // A window manager may have left a hidden window elsewhere than Qt
-    // believes (it moves the client by its frame when it lets it go), and Qt
-    // sends no geometry it thinks the window has: the X server is told anew.
-    if (!isVisible())
-        toolkit::setUnmappedGeometry(windowHandle(), client);
+    if (!isVisible() || believedThere)
+        toolkit::sendGeometry(windowHandle(), client);
 }
 
 // The window's native window is made as soon as the window is complete (its
@@ -411,6 +415,21 @@ void TForm::frameChangedByWindowSystem(bool toldWhileHidden)
     frameMaybeChanged();
     if (answered)
         emit frameKnown();
+}
+
+// A window manager changes a window's frame and its state one after the
+// other, in an order of its own: coming back from maximising a window, openbox
+// tells the normal frame before it takes the maximised state away, and a
+// frame told while the state still says maximised is passed over (see
+// readFrame()). Once the state has changed, the shown window's frame is read
+// again. A frame still asked for is read when it is told.
+void TForm::stateChangedByWindowSystem()
+{
+    const QWindow *window = windowHandle();
+    if (!window || !window->handle() || !isVisible() || !window->isExposed() || m_frameAsked)
+        return;
+    readFrame();
+    frameMaybeChanged();
 }
 
 // The window system may tell a window's frame late (a window manager that sets

@@ -119,6 +119,9 @@ public:
     // was hidden, or not): the size and, while the window is being placed,
     // its place are fitted to it.
     void frameChangedByWindowSystem(bool toldWhileHidden);
+    // The window manager changed this window's state (maximised or not): a
+    // frame it told before the state changed is read now.
+    void stateChangedByWindowSystem();
 
 signals:
     // The window became the program's active window, coming from another

@@ -32,13 +32,54 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+// The atoms the window layer uses, interned together in one round trip to the
+// X server the first time any is needed: an atom stays the same for as long as
+// the X server runs.
+enum Atom {
+    NetSupported,
+    NetRequestFrameExtents,
+    NetFrameExtents,
+    NetWmState,
+    NetWmStateMaximizedVert,
+    NetWmStateMaximizedHorz,
+    NetWmStateFullscreen,
+    MotifWmHints,
+    AtomCount
+};
+
+xcb_atom_t atom(xcb_connection_t *connection, Atom which)
 {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, false, static_cast<uint16_t>(qstrlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    static constexpr std::array<const char *, AtomCount> names{
+        "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",
+        "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+        "_NET_WM_STATE_FULLSCREEN", "_MOTIF_WM_HINTS"};
+    static xcb_connection_t *internedFor = nullptr;
+    static std::array<xcb_atom_t, AtomCount> atoms{};
+    if (internedFor != connection) {
+        std::array<xcb_intern_atom_cookie_t, AtomCount> cookies;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            cookies[i] = xcb_intern_atom(connection, false, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+                xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
+            atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+        internedFor = connection;
+    }
+    return atoms[which];
+}
+
+// The root window the native window lives on: read from the connection's
+// set-up where the X server has one screen, as nearly all have; asked
+// otherwise.
+xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
+{
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (screens.rem == 1)
+        return screens.data->root;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 // Whether the running window manager lists the atom in _NET_SUPPORTED. Asked
@@ -66,9 +107,10 @@ bool supportedByWindowManager(xcb_connection_t *connection, xcb_window_t root, x
 
 class FrameExtentsFilter : public QAbstractNativeEventFilter {
 public:
-    FrameExtentsFilter(xcb_atom_t extents, std::function<void(WId, bool)> changed)
+    FrameExtentsFilter(xcb_atom_t extents, xcb_atom_t state, std::function<void(WId, WindowNews)> told)
         : m_extents(extents)
-        , m_changed(std::move(changed))
+        , m_state(state)
+        , m_told(std::move(told))
     {
     }
 
@@ -79,15 +121,20 @@ public:
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            if (property->atom == m_extents)
-                m_changed(property->window, property->state == XCB_PROPERTY_NEW_VALUE);
+            if (property->atom == m_extents) {
+                m_told(property->window, property->state == XCB_PROPERTY_NEW_VALUE ? WindowNews::FrameSet
+                                                                                 : WindowNews::FrameRemoved);
+            } else if (property->atom == m_state) {
+                m_told(property->window, WindowNews::StateChanged);
+            }
         }
         return false;  // Qt handles the event as ever
     }
 
 private:
     xcb_atom_t m_extents;
-    std::function<void(WId, bool)> m_changed;
+    xcb_atom_t m_state;
+    std::function<void(WId, WindowNews)> m_told;
 };
 
 } // namespace
@@ -98,25 +145,10 @@ bool requestFrameExtents(QWindow *window)
     if (!connection || !window || !window->handle())
         return false;
     const auto native = static_cast<xcb_window_t>(window->winId());
-    // The root window and the two atoms asked together: one round trip to
-    // the X server, not three, while the program starts.
-    constexpr char requestName[] = "_NET_REQUEST_FRAME_EXTENTS";
-    constexpr char supportedName[] = "_NET_SUPPORTED";
-    const xcb_query_tree_cookie_t tree = xcb_query_tree(connection, native);
-    const xcb_intern_atom_cookie_t requestCookie =
-        xcb_intern_atom(connection, false, sizeof requestName - 1, requestName);
-    const xcb_intern_atom_cookie_t supportedCookie =
-        xcb_intern_atom(connection, false, sizeof supportedName - 1, supportedName);
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> treeReply(
-        xcb_query_tree_reply(connection, tree, nullptr), &std::free);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> requestReply(
-        xcb_intern_atom_reply(connection, requestCookie, nullptr), &std::free);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> supportedReply(
-        xcb_intern_atom_reply(connection, supportedCookie, nullptr), &std::free);
-    const xcb_window_t root = treeReply ? treeReply->root : xcb_window_t(XCB_WINDOW_NONE);
-    const xcb_atom_t request = requestReply ? requestReply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    const xcb_atom_t supported = supportedReply ? supportedReply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    if (root == XCB_WINDOW_NONE || !supportedByWindowManager(connection, root, supported, request))
+    const xcb_window_t root = rootOf(connection, native);
+    const xcb_atom_t request = atom(connection, NetRequestFrameExtents);
+    if (root == XCB_WINDOW_NONE
+        || !supportedByWindowManager(connection, root, atom(connection, NetSupported), request))
         return false;
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -135,7 +167,7 @@ bool enlargedByWindowManager(QWindow *window)
     xcb_connection_t *connection = x11Connection();
     if (!connection || !window || !window->handle())
         return false;
-    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t state = atom(connection, NetWmState);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection,
                                xcb_get_property(connection, false, static_cast<xcb_window_t>(window->winId()), state,
@@ -144,9 +176,8 @@ bool enlargedByWindowManager(QWindow *window)
         &std::free);
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
         return false;
-    const xcb_atom_t large[] = {internAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                                internAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
-                                internAtom(connection, "_NET_WM_STATE_FULLSCREEN")};
+    const xcb_atom_t large[] = {atom(connection, NetWmStateMaximizedVert), atom(connection, NetWmStateMaximizedHorz),
+                                atom(connection, NetWmStateFullscreen)};
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
     for (int i = 0; i < count; ++i) {
@@ -158,7 +189,7 @@ bool enlargedByWindowManager(QWindow *window)
     return false;
 }
 
-void setUnmappedGeometry(QWindow *window, const QRect &geometry)
+void sendGeometry(QWindow *window, const QRect &geometry)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection || !window || !window->handle())
@@ -173,16 +204,16 @@ void setUnmappedGeometry(QWindow *window, const QRect &geometry)
     xcb_flush(connection);
 }
 
-void watchFrameExtents(std::function<void(WId, bool)> changed)
+void watchFrameExtents(std::function<void(WId, WindowNews)> told)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return;
-    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(connection, NetFrameExtents);
     if (extents == XCB_ATOM_NONE)
         return;
     // Lives as long as the application, which removes it when it goes.
-    auto *filter = new FrameExtentsFilter(extents, std::move(changed));
+    auto *filter = new FrameExtentsFilter(extents, atom(connection, NetWmState), std::move(told));
     QCoreApplication::instance()->installNativeEventFilter(filter);
     QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [filter] {
         delete filter;
@@ -201,7 +232,7 @@ void setMovableByWindowManager(QWindow *window, bool movable)
     // ones taken away; without it, the ones given.
     constexpr uint32_t hintsFunctions = 1u << 0;
     constexpr uint32_t functionAll = 1u << 0, functionMove = 1u << 2, functionMinimize = 1u << 3;
-    const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS");
+    const xcb_atom_t motif = atom(connection, MotifWmHints);
     if (motif == XCB_ATOM_NONE)
         return;
     const auto id = xcb_window_t(window->winId());

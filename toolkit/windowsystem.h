@@ -31,18 +31,24 @@ bool requestFrameExtents(QWindow *window);
 // only after the frame that goes with it.
 bool enlargedByWindowManager(QWindow *window);
 
-// Tells the X server the geometry of a window that is not mapped, whatever
-// Qt believes it has: a window manager that stopped managing the window may
-// have left it elsewhere, and Qt does not send a geometry it thinks the
+// Tells the X server the window's geometry (the client's place and size),
+// whatever Qt believes the window has: Qt sends no geometry it thinks the
 // window has already. Does nothing off X11.
-void setUnmappedGeometry(QWindow *window, const QRect &geometry);
+void sendGeometry(QWindow *window, const QRect &geometry);
 
-// Calls changed(window, set) whenever the window manager sets or changes
-// (set true) or takes away (set false, as some do when a window is hidden)
-// the frame extents of a native window of the program (X11 only). It is
-// called before Qt has seen the change; read the frame after returning to
-// the event loop.
-void watchFrameExtents(std::function<void(WId, bool)> changed);
+// What the window manager told of one of the program's native windows.
+enum class WindowNews {
+    FrameSet,      // it set or changed the window's frame extents
+    FrameRemoved,  // it took them away, as some do when a window is hidden
+    StateChanged,  // it changed the window's state (maximised, full screen, ...)
+};
+
+// Calls told(window, news) whenever the window manager sets, changes or takes
+// away the frame extents of a native window of the program, or changes its
+// state (X11 only). A window manager may tell the frame that goes with a new
+// state before the state itself, or after it. It is called before Qt has seen
+// the change; read the frame after returning to the event loop.
+void watchFrameExtents(std::function<void(WId, WindowNews)> told);
 
 // Tells the window manager whether the player may move and minimise the
 // window (the Motif hints' functions, which xfwm4 and KWin honour where they

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
+// A window manager tells a window's frame (_NET_FRAME_EXTENTS) and its state
+// (_NET_WM_STATE) as two properties, in an order of its own: openbox, coming
+// back from maximising a window, tells the normal frame before it takes the
+// maximised state away, and a loaded machine may let the program read one
+// before the other is told. Here the test itself plays the window manager,
+// in a virtual X server with no other one, and tells the two in every order,
+// each taken in by the program before the next comes: whatever the order,
+// the window ends where it stood, at its size, with its own frame.
+
+#include "../testing.h"
+
+#include "shell/Unit1.h"
+
+#include <QAbstractNativeEventFilter>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Long enough for a loaded machine; only a fault waits this long.
+constexpr int kTimeoutMs = 20000;
+
+// The frames openbox draws around the start window, normal and maximised
+// (left, right, top, bottom, as _NET_FRAME_EXTENTS has them).
+constexpr std::array<uint32_t, 4> kNormalFrame{1, 1, 20, 5};
+constexpr std::array<uint32_t, 4> kMaximisedFrame{0, 0, 19, 0};
+
+// The test's own connection to the X server, on which it plays the window
+// manager.
+class FakeWindowManager {
+public:
+    FakeWindowManager()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+    }
+    ~FakeWindowManager() { xcb_disconnect(m_connection); }
+
+    bool connected() const { return !xcb_connection_has_error(m_connection); }
+
+    xcb_atom_t atom(const char *name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(m_connection,
+                                  xcb_intern_atom(m_connection, false, uint16_t(std::strlen(name)), name),
+                                  nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    // Lists what this window manager supports on the root window, as a
+    // running one does: the frame extents and the maximised state.
+    void announce()
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const xcb_atom_t supported[] = {atom("_NET_FRAME_EXTENTS"), atom("_NET_WM_STATE"),
+                                        atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                        atom("_NET_WM_STATE_MAXIMIZED_HORZ")};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                            32, std::size(supported), supported);
+        waitUntilDone();
+    }
+
+    void setFrame(xcb_window_t window, const std::array<uint32_t, 4> &extents)
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_FRAME_EXTENTS"),
+                            XCB_ATOM_CARDINAL, 32, 4, extents.data());
+        waitUntilDone();
+    }
+
+    void setMaximised(xcb_window_t window, bool maximised)
+    {
+        const xcb_atom_t states[] = {atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+                            32, maximised ? 2 : 0, states);
+        waitUntilDone();
+    }
+
+private:
+    // Sends what is queued and waits until the X server has done it.
+    void waitUntilDone()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t *m_connection;
+};
+
+// Counts the property changes of one window that reach the program, before
+// Qt makes anything of them.
+class PropertyNews : public QAbstractNativeEventFilter {
+public:
+    explicit PropertyNews(xcb_window_t window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~PropertyNews() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    int count = 0;
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
+            && reinterpret_cast<const xcb_property_notify_event_t *>(event)->window == m_window)
+            ++count;
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+};
+
+} // namespace
+
+class TestXFrame : public WindowSetTest {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void backFromMaximisedInAnyOrder_data();
+    void backFromMaximisedInAnyOrder();
+
+private:
+    // Tells one thing as the window manager and waits until the program has
+    // taken it in: the property change has reached it, and what it queued on
+    // it has run.
+    template<typename Tell>
+    void tell(Tell told);
+
+    FakeWindowManager m_manager;
+    std::unique_ptr<PropertyNews> m_news;
+};
+
+void TestXFrame::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
+    QVERIFY(m_manager.connected());
+}
+
+template<typename Tell>
+void TestXFrame::tell(Tell told)
+{
+    const int before = m_news->count;
+    told();
+    QTRY_VERIFY_WITH_TIMEOUT(m_news->count > before, kTimeoutMs);
+    // Qt's window-system events and the window's queued handlers.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+void TestXFrame::backFromMaximisedInAnyOrder_data()
+{
+    QTest::addColumn<bool>("frameFirstWhenMaximising");
+    QTest::addColumn<bool>("frameFirstWhenRestoring");
+    QTest::newRow("state, then frame; state, then frame") << false << false;
+    QTest::newRow("frame, then state; state, then frame") << true << false;
+    QTest::newRow("state, then frame; frame, then state") << false << true;
+    QTest::newRow("frame, then state; frame, then state (openbox)") << true << true;
+}
+
+void TestXFrame::backFromMaximisedInAnyOrder()
+{
+    QFETCH(bool, frameFirstWhenMaximising);
+    QFETCH(bool, frameFirstWhenRestoring);
+    m_manager.announce();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1, kTimeoutMs));
+    const auto window = xcb_window_t(Form1->winId());
+    m_news = std::make_unique<PropertyNews>(window);
+
+    // Framed: the window fits its definition's outer size to the frame.
+    tell([&] { m_manager.setFrame(window, kNormalFrame); });
+    const QSize outer = rectOf(definitionOf(u"Form1"_s).value(u"outer")).size();
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->size(), outer - QSize(2, 25), kTimeoutMs);
+    const QRect stood = Form1->geometry();
+
+    // Maximised by the window manager, though it has no maximise box: it
+    // asks to be restored at once.
+    const auto maximiseFrame = [&] { tell([&] { m_manager.setFrame(window, kMaximisedFrame); }); };
+    const auto maximiseState = [&] { tell([&] { m_manager.setMaximised(window, true); }); };
+    if (frameFirstWhenMaximising) {
+        maximiseFrame();
+        maximiseState();
+    } else {
+        maximiseState();
+        maximiseFrame();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!(Form1->windowState() & Qt::WindowMaximized), kTimeoutMs);
+
+    // Restored by the window manager, its frame and its state told in the
+    // row's order.
+    const auto restoreFrame = [&] { tell([&] { m_manager.setFrame(window, kNormalFrame); }); };
+    const auto restoreState = [&] { tell([&] { m_manager.setMaximised(window, false); }); };
+    if (frameFirstWhenRestoring) {
+        restoreFrame();
+        restoreState();
+    } else {
+        restoreState();
+        restoreFrame();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->frameMargins(), QMargins(1, 20, 1, 5), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->geometry(), stood, kTimeoutMs);
+}
+
+int main(int argc, char *argv[])
+{
+    // The window manager is announced before Qt connects: Qt reads what it
+    // supports when it starts.
+    FakeWindowManager().announce();
+    TApplication application(argc, argv);
+    TestXFrame test;
+    requireWindowSetInit(test);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_xframe.moc"
