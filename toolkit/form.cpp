@@ -144,7 +144,10 @@ QMargins TForm::frameMargins() const
 void TForm::readFrame()
 {
     QWindow *window = windowHandle();
-    if (!window || !window->handle() || (windowState() & notNormal) || toolkit::enlargedByWindowManager(window))
+    if (!window || !window->handle())
+        return;
+    m_framePassedOver = (windowState() & notNormal) || toolkit::enlargedByWindowManager(window);
+    if (m_framePassedOver)
         return;
     const QMargins frame = window->frameMargins();
     // Qt's own decorations (Wayland) are made anew at every showing: until
@@ -421,12 +424,12 @@ void TForm::frameChangedByWindowSystem(bool toldWhileHidden)
 // other, in an order of its own: coming back from maximising a window, openbox
 // tells the normal frame before it takes the maximised state away, and a
 // frame told while the state still says maximised is passed over (see
-// readFrame()). Once the state has changed, the shown window's frame is read
-// again. A frame still asked for is read when it is told.
+// readFrame()). Once the state has changed, the shown window's frame passed
+// over is read again. A frame still asked for is read when it is told.
 void TForm::stateChangedByWindowSystem()
 {
     const QWindow *window = windowHandle();
-    if (!window || !window->handle() || !isVisible() || !window->isExposed() || m_frameAsked)
+    if (!m_framePassedOver || !window || !window->handle() || !isVisible() || !window->isExposed() || m_frameAsked)
         return;
     readFrame();
     frameMaybeChanged();

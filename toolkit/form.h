@@ -189,6 +189,7 @@ private:
     bool m_placed = false;     // placed by its rule (at its first showing)
     bool m_firstShowing = false;  // shown for the first time and not hidden since
     bool m_frameAsked = false;    // the frame asked of the window manager, no answer yet
+    bool m_framePassedOver = false;  // last read while maximised or the like: not the window's own
     bool m_applyingSize = false;
     bool m_showing = false;    // shown, and no size told by the window system since
     QSize m_appliedSize;       // the window's own size as last fitted, or as the player left it
