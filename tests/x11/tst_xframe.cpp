@@ -60,6 +60,8 @@ public:
     // running one does: the frame extents and the maximised state.
     void announce()
     {
+        if (!connected())
+            return;
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         const xcb_atom_t supported[] = {atom("_NET_FRAME_EXTENTS"), atom("_NET_WM_STATE"),
                                         atom("_NET_WM_STATE_MAXIMIZED_VERT"),
