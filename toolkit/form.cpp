@@ -263,7 +263,13 @@ void TForm::loaded()
     // that width in the new font.
     if (QMenuBar *menu = qobject_cast<QMenuBar *>(menuWidget()))
         toolkit::useWindowFontFamily(menu, client->font());
-    prepareNativeWindow();
+    // The main window's native window is made now; the others' once the main
+    // window is on the screen (see eventFilter()), so that making them does
+    // not hold up the first window the player sees. Either way they are made,
+    // and their frames asked, long before they are first shown.
+    // (The first window built becomes the main window once it is complete.)
+    if (const TForm *main = TApplication::mainForm(); !main || main == this)
+        prepareNativeWindow();
 }
 
 // Where the frame's top left goes at the window's first showing, for a frame
@@ -324,7 +330,11 @@ void TForm::prepareNativeWindow()
     if (windowHandle() && windowHandle()->handle())
         return;
     create();
-    readFrame();
+    // A native window just made on X has no frame yet: the window manager
+    // tells it in answer to the request below. Elsewhere Qt knows the frame
+    // it will draw.
+    if (!toolkit::frameExtentsWatched())
+        readFrame();
     windowHandle()->installEventFilter(this);
     TForm *main = TApplication::mainForm();
     if (m_position == poMainFormCenter && main && main != this) {
@@ -397,6 +407,17 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible() && !m_applyingSize)
         frameFromGeometry();
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_othersPrepared
+        && this == TApplication::mainForm() && windowHandle()->isExposed()) {
+        m_othersPrepared = true;
+        // After this event: the main window is on the screen by then.
+        QMetaObject::invokeMethod(this, [] {
+            if (Application) {
+                for (TForm *form : Application->forms())
+                    form->prepareNativeWindow();
+            }
+        }, Qt::QueuedConnection);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
