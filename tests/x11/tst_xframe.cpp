@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -29,10 +31,12 @@ namespace {
 // Long enough for a loaded machine; only a fault waits this long.
 constexpr int kTimeoutMs = 20000;
 
-// The frames openbox draws around the start window, normal and maximised
-// (left, right, top, bottom, as _NET_FRAME_EXTENTS has them).
-constexpr std::array<uint32_t, 4> kNormalFrame{1, 1, 20, 5};
-constexpr std::array<uint32_t, 4> kMaximisedFrame{0, 0, 19, 0};
+// The frames openbox draws around the start window: normal, maximised and
+// full screen (left, right, top, bottom, as _NET_FRAME_EXTENTS has them).
+using Extents = std::array<uint32_t, 4>;
+constexpr Extents kNormalFrame{1, 1, 20, 5};
+constexpr Extents kMaximisedFrame{0, 0, 19, 0};
+constexpr Extents kFullScreenFrame{0, 0, 0, 0};
 
 // The test's own connection to the X server, on which it plays the window
 // manager.
@@ -57,7 +61,8 @@ public:
     }
 
     // Lists what this window manager supports on the root window, as a
-    // running one does: the frame extents and the maximised state.
+    // running one does: the frame extents, the maximised and full-screen
+    // states.
     void announce()
     {
         if (!connected())
@@ -65,24 +70,27 @@ public:
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         const xcb_atom_t supported[] = {atom("_NET_FRAME_EXTENTS"), atom("_NET_WM_STATE"),
                                         atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-                                        atom("_NET_WM_STATE_MAXIMIZED_HORZ")};
+                                        atom("_NET_WM_STATE_MAXIMIZED_HORZ"), atom("_NET_WM_STATE_FULLSCREEN")};
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM,
                             32, std::size(supported), supported);
         waitUntilDone();
     }
 
-    void setFrame(xcb_window_t window, const std::array<uint32_t, 4> &extents)
+    void setFrame(xcb_window_t window, const Extents &extents)
     {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_FRAME_EXTENTS"),
                             XCB_ATOM_CARDINAL, 32, 4, extents.data());
         waitUntilDone();
     }
 
-    void setMaximised(xcb_window_t window, bool maximised)
+    // Sets the window's state to the named atoms (none: normal).
+    void setState(xcb_window_t window, const QByteArrayList &names)
     {
-        const xcb_atom_t states[] = {atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ")};
+        std::vector<xcb_atom_t> states;
+        for (const QByteArray &name : names)
+            states.push_back(atom(name.constData()));
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
-                            32, maximised ? 2 : 0, states);
+                            32, uint32_t(states.size()), states.data());
         waitUntilDone();
     }
 
@@ -126,13 +134,15 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(Extents)
+
 class TestXFrame : public WindowSetTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void backFromMaximisedInAnyOrder_data();
-    void backFromMaximisedInAnyOrder();
+    void enlargedAndBackInAnyOrder_data();
+    void enlargedAndBackInAnyOrder();
 
 private:
     // Tells one thing as the window manager and waits until the program has
@@ -162,18 +172,28 @@ void TestXFrame::tell(Tell told)
         QCoreApplication::processEvents();
 }
 
-void TestXFrame::backFromMaximisedInAnyOrder_data()
+void TestXFrame::enlargedAndBackInAnyOrder_data()
 {
+    QTest::addColumn<QByteArrayList>("enlarged");
+    QTest::addColumn<Extents>("enlargedFrame");
     QTest::addColumn<bool>("frameFirstWhenMaximising");
     QTest::addColumn<bool>("frameFirstWhenRestoring");
-    QTest::newRow("state, then frame; state, then frame") << false << false;
-    QTest::newRow("frame, then state; state, then frame") << true << false;
-    QTest::newRow("state, then frame; frame, then state") << false << true;
-    QTest::newRow("frame, then state; frame, then state (openbox)") << true << true;
+    const QByteArrayList maximised{"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
+    const QByteArrayList fullScreen{"_NET_WM_STATE_FULLSCREEN"};
+    for (const auto &[name, states, frame] : {std::tuple{"maximised", maximised, kMaximisedFrame},
+                                              std::tuple{"full screen", fullScreen, kFullScreenFrame}}) {
+        QTest::addRow("%s: state, then frame; state, then frame", name) << states << frame << false << false;
+        QTest::addRow("%s: frame, then state; state, then frame", name) << states << frame << true << false;
+        QTest::addRow("%s: state, then frame; frame, then state", name) << states << frame << false << true;
+        QTest::addRow("%s: frame, then state; frame, then state (openbox)", name)
+            << states << frame << true << true;
+    }
 }
 
-void TestXFrame::backFromMaximisedInAnyOrder()
+void TestXFrame::enlargedAndBackInAnyOrder()
 {
+    QFETCH(QByteArrayList, enlarged);
+    QFETCH(Extents, enlargedFrame);
     QFETCH(bool, frameFirstWhenMaximising);
     QFETCH(bool, frameFirstWhenRestoring);
     m_manager.announce();
@@ -188,10 +208,10 @@ void TestXFrame::backFromMaximisedInAnyOrder()
     QTRY_COMPARE_WITH_TIMEOUT(Form1->size(), outer - QSize(2, 25), kTimeoutMs);
     const QRect stood = Form1->geometry();
 
-    // Maximised by the window manager, though it has no maximise box: it
-    // asks to be restored at once.
-    const auto maximiseFrame = [&] { tell([&] { m_manager.setFrame(window, kMaximisedFrame); }); };
-    const auto maximiseState = [&] { tell([&] { m_manager.setMaximised(window, true); }); };
+    // Maximised or made full screen by the window manager, though it has no
+    // maximise box: it asks to be restored at once.
+    const auto maximiseFrame = [&] { tell([&] { m_manager.setFrame(window, enlargedFrame); }); };
+    const auto maximiseState = [&] { tell([&] { m_manager.setState(window, enlarged); }); };
     if (frameFirstWhenMaximising) {
         maximiseFrame();
         maximiseState();
@@ -199,12 +219,12 @@ void TestXFrame::backFromMaximisedInAnyOrder()
         maximiseState();
         maximiseFrame();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!(Form1->windowState() & Qt::WindowMaximized), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!(Form1->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)), kTimeoutMs);
 
     // Restored by the window manager, its frame and its state told in the
     // row's order.
     const auto restoreFrame = [&] { tell([&] { m_manager.setFrame(window, kNormalFrame); }); };
-    const auto restoreState = [&] { tell([&] { m_manager.setMaximised(window, false); }); };
+    const auto restoreState = [&] { tell([&] { m_manager.setState(window, {}); }); };
     if (frameFirstWhenRestoring) {
         restoreFrame();
         restoreState();
