@@ -67,6 +67,8 @@ X_ROWS = {
     "kwin": ["kwin_x11", "--replace"],
 }
 SWAY_ROWS = ("sway-wayland", "sway-csd", "sway-xwayland")
+# The colour no window of the game paints (agent.cpp's probe).
+PROBE = 0xfe01fd
 COMPOSITING = ("mutter", "kwin")
 
 # The definitions: outer sizes, or (countdown window) the client size.
@@ -191,6 +193,10 @@ class Row:
             f.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]} position 0 0\n")
             f.write(f"xwayland {'enable' if xwayland else 'disable'}\n")
             f.write("default_border normal\n")
+            # The background is a colour the game never paints (the agent's
+            # probe): a client pixel left unpainted, or painted transparent,
+            # shows in it on sway's output.
+            f.write(f"output * bg #{PROBE:06x} solid_color\n")
             if self.name == "sway-csd":
                 # The windows draw their own title bars (Qt's decorations), as
                 # on GNOME's and weston's Wayland sessions.
@@ -418,6 +424,8 @@ def showing_checks(row, snapshots, figures, x11):
                 problems.append(f"{snap['step']}: {name} has {form['unpainted']} unpainted client pixels")
             if form.get("unpainted", -1) >= 0:
                 fig["unpainted"] = max(fig.get("unpainted", 0), form["unpainted"])
+            elif row.startswith("sway"):
+                problems.append(f"{snap['step']}: {name}'s unpainted pixels were not counted")
             if x11 and screen and not row.startswith("sway"):
                 f = form["frame"]
                 if f[0] < screen[0] or f[1] < screen[1] or f[0] + f[2] > screen[0] + screen[2] \
