@@ -44,6 +44,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -521,7 +522,7 @@ QImage swayScreenshot(const QRect &area = QRect())
     if (area.isValid())
         args << u"-g"_s << u"%1,%2 %3x%4"_s.arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
     grim.start(u"grim"_s, args << u"-"_s);
-    if (!grim.waitForFinished(20000) || grim.exitCode() != 0) {
+    if (!grim.waitForFinished(10000) || grim.exitCode() != 0) {
         std::printf("AGENT-NOTE grim: %s\n", grim.readAllStandardError().constData());
         return {};
     }
@@ -1118,9 +1119,13 @@ private:
     void build()
     {
         shown("Form1", u"start 0"_s);
-        act(u"one-second games"_s, [] {
+        // Three-second games: the games with the game's own timers end by
+        // themselves, and the board is to be settled, looked at and clicked
+        // before that, also on a loaded machine that reads sway's output
+        // for each look.
+        act(u"three-second games"_s, [] {
             control("Form1", "up1")->setProperty("Position", 0);
-            control("Form1", "Up2")->setProperty("Position", 1);
+            control("Form1", "Up2")->setProperty("Position", 3);
         });
         for (int i = 1; i <= 10; ++i)
             about(i, i % 2 == 0, i == 3);
@@ -1138,10 +1143,10 @@ private:
         game(4, false, End::MinimisedCloseBox);
         game(5, false, End::Timer);
         closeRequestWhileHidden("Form2");
-        // The window manager's restart may take longer than a one-second game.
+        // The window manager's restart may take longer than a three-second game.
         act(u"a long game"_s, [] { control("Form1", "up1")->setProperty("Position", 5); });
         game(6, false, End::Timer, [this] { restartWindowManager(); });
-        act(u"one-second games again"_s, [] { control("Form1", "up1")->setProperty("Position", 0); });
+        act(u"three-second games again"_s, [] { control("Form1", "up1")->setProperty("Position", 0); });
         for (int i = 7; i <= 11; ++i)
             game(i, false, i == 8 ? End::CloseBox : End::Timer);
         act(u"done"_s, [] { std::printf("AGENT-DONE\n"); std::fflush(stdout); });
@@ -1207,9 +1212,11 @@ private:
         if (m_index >= m_steps.size())
             return;
         Step &step = m_steps[m_index];
+        if (!m_stepClock.isValid())
+            m_stepClock.start();
         if (!step.ready()) {
-            m_waited += 20;
-            if (m_waited > step.timeoutMs)
+            // Counted on the clock: a poll that asks sway or grim takes time of its own.
+            if (m_stepClock.elapsed() > step.timeoutMs)
                 fail(u"timed out waiting for: "_s + step.what + (m_why.isEmpty() ? QString() : u" ("_s + m_why + u")"_s));
             QTimer::singleShot(20, Qt::PreciseTimer, this, [this] { next(); });
             return;
@@ -1217,14 +1224,14 @@ private:
         if (step.action)
             step.action();
         ++m_index;
-        m_waited = 0;
+        m_stepClock.invalidate();
         m_why.clear();
         QTimer::singleShot(0, this, [this] { next(); });
     }
 
     std::vector<Step> m_steps;
     size_t m_index = 0;
-    int m_waited = 0;  // milliseconds the current step has been polled
+    QElapsedTimer m_stepClock;  // since the current step was first polled
     QString m_close;
     QString m_restartMarker;
     // A tiling compositor gives windows the geometry of their tile, which the

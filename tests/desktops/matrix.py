@@ -255,11 +255,13 @@ class Row:
             env["ZUMBALO_AGENT_TILING"] = "1"
         game = self.spawn([local_program], env, "game.log")
         restarted = False
-        deadline = time.monotonic() + 300
+        # Within ctest's own limit for the row, so that a row that hangs
+        # still prints the game's log.
+        deadline = time.monotonic() + 200
         while game.poll() is None:
             if time.monotonic() > deadline:
                 game.kill()
-                raise Failure("the game did not end within 300 s:\n" + self.log("game.log"))
+                raise Failure("the game did not end within 200 s:\n" + self.log("game.log"))
             if not restarted and "AGENT-RESTART-WM" in self.log("game.log"):
                 self.restart_wm()
                 with open(marker, "w"):
