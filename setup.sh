@@ -20,9 +20,10 @@ if [ "$mode" = test ]; then
     packages+=(xvfb xauth openbox xdotool x11-utils imagemagick python3)
     # The desktops the matrix plays on: window managers of Xfce, GNOME and KDE
     # (with KDE's Breeze title bars), and sway with Xwayland and Qt's Wayland
-    # plugin; a session bus for them, and wmctrl to ask them to close a window.
+    # plugin; a session bus for them, wmctrl to ask them to close a window, and
+    # grim to read what sway shows.
     packages+=(xfwm4 mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland
-               dbus wmctrl)
+               dbus wmctrl grim)
     # The desktop entry and metainfo validators, what builds and checks the .deb,
     # and the check of every file's licence lines.
     packages+=(desktop-file-utils appstream dpkg-dev file lintian reuse)

@@ -405,8 +405,27 @@ void TForm::frameFromGeometry()
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible() && !m_applyingSize)
-        frameFromGeometry();
+    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible()) {
+        // Where Qt draws the decorations itself (Wayland), it makes them anew
+        // at every showing, once the window is on the screen, and starts a
+        // new buffer of the new size that keeps nothing the window had
+        // painted; Qt's repaint of the window alone leaves its controls and
+        // their ground out of it. Each widget of the window is painted again
+        // once the expose has been handled.
+        const QMargins drawn = windowHandle()->frameMargins();
+        if (drawn != m_exposedFrame) {
+            m_exposedFrame = drawn;
+            if (!toolkit::frameExtentsWatched()) {
+                QMetaObject::invokeMethod(this, [this] {
+                    for (QWidget *widget : findChildren<QWidget *>())
+                        widget->update();
+                    update();
+                }, Qt::QueuedConnection);
+            }
+        }
+        if (!m_applyingSize)
+            frameFromGeometry();
+    }
     if (watched == windowHandle() && event->type() == QEvent::Expose && !m_othersPrepared
         && this == TApplication::mainForm() && windowHandle()->isExposed()) {
         m_othersPrepared = true;
@@ -475,11 +494,19 @@ void TForm::frameMaybeChanged()
     }
     QPoint at = m_framePosition;
     if (m_firstShowing) {
+        m_firstShowing = false;
+        // A size the window system has handed the window along with its
+        // frame, or before it (a tiling compositor's tile), is the window
+        // system's: the window takes it, as it takes a tile at any later
+        // showing, and the frame is the one that size came with.
+        if (windowHandle()->geometry().size() != m_appliedSize) {
+            m_appliedFrame = frame;
+            return;
+        }
         // Placed by its rule again, with the size its own frame gives it;
         // that is the one correction of a first showing.
         const QSize inner = toolkit::windowSizeFor({m_outer, m_client}, size(), frame, menuHeight(), controlsExtent());
         at = ruleFramePosition(toolkit::outerSize(inner, frame));
-        m_firstShowing = false;
     }
     applyOuterSize(&at);
 }

@@ -185,6 +185,7 @@ private:
     QSize m_client{-1, -1};
     QMargins m_frame;          // the window's own frame, as last told
     QMargins m_appliedFrame;   // the frame the size was last fitted to
+    QMargins m_exposedFrame;   // the frame Qt told when the window was last exposed
     QPoint m_framePosition;    // where the frame stands at the next showing, or stood at this one
     bool m_placed = false;     // placed by its rule (at its first showing)
     bool m_firstShowing = false;  // shown for the first time and not hidden since

@@ -37,8 +37,11 @@ void HeldWindow::hold(bool on)
         return;
     // A window that takes no focus is not activated on a click: a click on
     // it would otherwise ask the window manager to make it the active window,
-    // ahead of the modal window.
-    handle->setFlag(Qt::WindowDoesNotAcceptFocus, on);
+    // ahead of the modal window. Only an X window manager does so; on
+    // Wayland the flag's change would have Qt ask the compositor afresh who
+    // draws the window's decorations, and a tiling one takes Qt's away.
+    if (onX11())
+        handle->setFlag(Qt::WindowDoesNotAcceptFocus, on);
     // Nor is it to be moved or minimised meanwhile (the flag change above
     // has Qt write the hints afresh first).
     setMovableByWindowManager(handle, !on);

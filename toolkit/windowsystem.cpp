@@ -257,6 +257,11 @@ void setMovableByWindowManager(QWindow *window, bool movable)
     xcb_flush(connection);
 }
 
+bool onX11()
+{
+    return x11Connection() != nullptr;
+}
+
 bool frameExtentsWatched()
 {
     return watched;

@@ -56,6 +56,10 @@ void watchFrameExtents(std::function<void(WId, WindowNews)> told);
 // from the window's flags whenever those change. Does nothing off X11.
 void setMovableByWindowManager(QWindow *window, bool movable);
 
+// Whether the windows are on an X server, whose window manager activates a
+// window on a click on it unless the window takes no focus.
+bool onX11();
+
 // Whether the frames are told by the window manager's frame extents, which
 // watchFrameExtents() follows (X11). Elsewhere the window's frame is what Qt
 // says along with its geometry.

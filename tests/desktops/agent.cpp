@@ -44,8 +44,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,6 +57,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -71,6 +74,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The colour no window of the game paints: the X client windows' background,
+// and sway's output background (set by matrix.py), so that a pixel of a
+// client area the game has not painted, or painted transparent, shows in it.
+constexpr QRgb kProbeColour = 0xfe01fd;
 
 QWidget *form(const char *name)
 {
@@ -339,7 +347,7 @@ public:
     }
 
 private:
-    static constexpr uint32_t kProbe = 0xfe01fd;  // a magenta no window of the game paints
+    static constexpr uint32_t kProbe = kProbeColour;  // never painted by the game
 
     XWatch()
         : m_c(xcb_connect(nullptr, nullptr))
@@ -437,6 +445,142 @@ private:
     QHash<xcb_window_t, QList<QRect>> m_sinceMap;
 };
 
+// ------------------------------------------------------------------ sway
+
+// A window of the game as sway has it in its layout tree (swaymsg -t
+// get_tree): the area it gives the window's surface (its tile, or its
+// floating size) and its whole container, sway's title bar and borders
+// included.
+struct SwayWindow {
+    QString title;
+    qint64 xid = 0;  // the X window on sway's Xwayland, 0 for a Wayland window
+    QRect content;
+    QRect box;
+};
+
+bool onSway()
+{
+    return !qEnvironmentVariableIsEmpty("SWAYSOCK");
+}
+
+// The game's own windows in sway's tree, found by the game's process.
+QList<SwayWindow> swayWindows()
+{
+    QProcess tree;
+    tree.start(u"swaymsg"_s, {u"-r"_s, u"-t"_s, u"get_tree"_s});
+    tree.waitForFinished(10000);
+    QList<SwayWindow> found;
+    const auto box = [](const QJsonValue &v) {
+        const QJsonObject r = v.toObject();
+        return QRect(r.value(u"x"_s).toInt(), r.value(u"y"_s).toInt(), r.value(u"width"_s).toInt(),
+                     r.value(u"height"_s).toInt());
+    };
+    std::function<void(const QJsonObject &)> walk = [&](const QJsonObject &node) {
+        if (node.value(u"pid"_s).toInteger() == QCoreApplication::applicationPid()) {
+            const QRect r = box(node.value(u"rect"_s));
+            const QRect w = box(node.value(u"window_rect"_s));
+            const QRect deco = box(node.value(u"deco_rect"_s));
+            // sway's rect starts below its title bar, whose height is the deco_rect's.
+            found.append({node.value(u"name"_s).toString(), node.value(u"window"_s).toInteger(),
+                          QRect(r.topLeft() + w.topLeft(), w.size()),
+                          r.adjusted(0, -deco.height(), 0, 0)});
+        }
+        for (const char *key : {"nodes", "floating_nodes"}) {
+            for (const QJsonValue &child : node.value(QLatin1String(key)).toArray())
+                walk(child.toObject());
+        }
+    };
+    walk(QJsonDocument::fromJson(tree.readAllStandardOutput()).object());
+    return found;
+}
+
+const SwayWindow *swayWindow(const QList<SwayWindow> &windows, const QWidget *window)
+{
+    for (const SwayWindow &w : windows) {
+        if (w.xid ? w.xid == qint64(window->internalWinId()) : w.title == window->windowTitle())
+            return &w;
+    }
+    return nullptr;
+}
+
+// The window's surface as the compositor has it: the game's own size and,
+// where Qt draws the decorations, those around it.
+QSize surfaceSize(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle ? window->size().grownBy(handle->frameMargins()) : window->size();
+}
+
+// What sway shows on its output now, or in an area of it, read through its
+// screencopy protocol (grim). The agent takes it from inside the game with the game's event loop
+// held, once the window has settled: the game can change nothing between the
+// moment it was judged settled and the picture.
+QImage swayScreenshot(const QRect &area = QRect())
+{
+    QProcess grim;
+    QStringList args{u"-t"_s, u"ppm"_s};
+    if (area.isValid())
+        args << u"-g"_s << u"%1,%2 %3x%4"_s.arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    grim.start(u"grim"_s, args << u"-"_s);
+    if (!grim.waitForFinished(10000) || grim.exitCode() != 0) {
+        std::printf("AGENT-NOTE grim: %s\n", grim.readAllStandardError().constData());
+        return {};
+    }
+    return QImage::fromData(grim.readAllStandardOutput(), "PPM");
+}
+
+// On sway's native Wayland, the window as sway has it: the area sway gives its
+// surface, the surface's size, and the client area's pixels that show sway's
+// background (those under another shown window of the game left out). The
+// surface stands at the area's top left, centred in it where it is smaller
+// (a tile the window does not fill), and is cut by it where it is larger.
+void swayAccount(QWidget *window, QJsonObject &o, const QList<SwayWindow> &windows, const QImage &screen)
+{
+    const SwayWindow *w = swayWindow(windows, window);
+    if (!w) {
+        o[u"unpainted"] = -1;
+        return;
+    }
+    const QSize surface = surfaceSize(window);
+    o[u"sway"] = rect(w->content);
+    o[u"surface"] = QJsonArray{surface.width(), surface.height()};
+    const QMargins decoration = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QPoint at = w->content.topLeft()
+                      + QPoint(qMax(0, (w->content.width() - surface.width()) / 2),
+                               qMax(0, (w->content.height() - surface.height()) / 2));
+    const QRect client = QRect(at + QPoint(decoration.left(), decoration.top()), window->size()) & w->content;
+    QList<QRect> covered;
+    bool above = false;
+    for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
+        QWidget *other = form(name);
+        if (other == window) {
+            above = true;
+            continue;
+        }
+        // The About window stands over the start window; the other windows
+        // are never shown together.
+        const SwayWindow *ow = other && other->isVisible() ? swayWindow(windows, other) : nullptr;
+        if (ow && (above || QLatin1String(name) == "Form4"_L1))
+            covered << ow->box;
+    }
+    if (screen.isNull()) {
+        o[u"unpainted"] = -1;
+        return;
+    }
+    int count = 0;
+    for (int y = client.top(); y <= client.bottom(); ++y) {
+        for (int x = client.left(); x <= client.right(); ++x) {
+            if (!screen.valid(x, y) || (screen.pixel(x, y) & 0xffffff) != kProbeColour)
+                continue;
+            bool hidden = false;
+            for (const QRect &c : covered)
+                hidden |= c.contains(x, y);
+            count += hidden ? 0 : 1;
+        }
+    }
+    o[u"unpainted"] = count;
+}
+
 QHash<QString, QJsonArray> &extentsAtShow()
 {
     static QHash<QString, QJsonArray> extents;
@@ -480,11 +624,13 @@ void serverAccount(QWidget *window, QJsonObject &o)
     o[u"exposed for Qt"] = window->windowHandle() && window->windowHandle()->isExposed();
 }
 
-QJsonObject describe(QWidget *window)
+QJsonObject describe(QWidget *window, const QList<SwayWindow> &swayTree, const QImage &swayScreen)
 {
     QJsonObject o;
     if (window->isVisible() && XWatch::instance())
         serverAccount(window, o);
+    else if (window->isVisible() && onSway())
+        swayAccount(window, o, swayTree, swayScreen);
     o[u"visible"] = window->isVisible();
     o[u"title"] = window->windowTitle();
     o[u"frame"] = rect(window->frameGeometry());
@@ -608,7 +754,7 @@ private:
                 return false;
             }
             if (!x)
-                return true;
+                return onSway() ? settledOnSway(f) : true;
             x->pump();
             const auto id = xcb_window_t(f->internalWinId());
             const std::vector<uint32_t> e = x->property(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
@@ -696,15 +842,70 @@ private:
         });
     }
 
+    // On sway's native Wayland: sway lays out its tiles anew once it has let
+    // a hidden window go, and tells a window the size of its tile, which the
+    // window takes and paints. The window has settled once the hidden windows
+    // are out of sway's tree and its surface has the size sway gives it.
+    bool settledOnSway(QWidget *f)
+    {
+        const QList<SwayWindow> windows = swayWindows();
+        for (const char *other : {"Form1", "Form2", "Form3", "Form4"}) {
+            QWidget *o = form(other);
+            if (o && !o->isVisible() && swayWindow(windows, o)) {
+                m_why = u"%1 hidden by the game but still in sway's layout"_s.arg(QLatin1String(other));
+                return false;
+            }
+        }
+        const SwayWindow *w = swayWindow(windows, f);
+        if (!w) {
+            m_why = u"not in sway's layout"_s;
+            return false;
+        }
+        const QSize surface = surfaceSize(f);
+        if (w->content.size() != surface) {
+            m_why = u"sway gives it %1x%2, its surface is %3x%4"_s.arg(w->content.width())
+                        .arg(w->content.height()).arg(surface.width()).arg(surface.height());
+            return false;
+        }
+        // sway's tree is the layout it has decided, which it shows once the
+        // windows have taken it (a transaction): the window has settled once
+        // sway's output shows it, the same in two pictures running, at the
+        // place the tree has.
+        const QScreen *output = QGuiApplication::primaryScreen();
+        const QImage shown = swayScreenshot(output ? w->box & output->geometry() : w->box);
+        const bool same = w->box == m_swayBox && shown == m_swayShown;
+        m_swayBox = w->box;
+        m_swayShown = shown;
+        bool drawn = false;
+        for (int y = 0; y < shown.height() && !drawn; ++y) {
+            for (int x = 0; x < shown.width() && !drawn; ++x)
+                drawn = (shown.pixel(x, y) & 0xffffff) != kProbeColour;
+        }
+        if (!drawn || !same) {
+            m_why = drawn ? u"sway's output still changing"_s : u"not on sway's output"_s;
+            return false;
+        }
+        m_swayBox = {};
+        m_swayShown = {};
+        return true;
+    }
+
     void snapshot(const QString &label)
     {
         act(u"snapshot "_s + label, [label] {
             QJsonObject line;
             line[u"step"] = label;
             QJsonObject forms;
+            // On sway's native Wayland: its tree and its output as they are now.
+            QList<SwayWindow> swayTree;
+            QImage swayScreen;
+            if (onSway() && !XWatch::instance()) {
+                swayTree = swayWindows();
+                swayScreen = swayScreenshot();
+            }
             for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
                 if (QWidget *f = form(name))
-                    forms[QLatin1String(name)] = describe(f);
+                    forms[QLatin1String(name)] = describe(f, swayTree, swayScreen);
             }
             line[u"forms"] = forms;
             line[u"platform"] = QGuiApplication::platformName();
@@ -918,9 +1119,13 @@ private:
     void build()
     {
         shown("Form1", u"start 0"_s);
-        act(u"one-second games"_s, [] {
+        // Three-second games: the games with the game's own timers end by
+        // themselves, and the board is to be settled, looked at and clicked
+        // before that, also on a loaded machine that reads sway's output
+        // for each look.
+        act(u"three-second games"_s, [] {
             control("Form1", "up1")->setProperty("Position", 0);
-            control("Form1", "Up2")->setProperty("Position", 1);
+            control("Form1", "Up2")->setProperty("Position", 3);
         });
         for (int i = 1; i <= 10; ++i)
             about(i, i % 2 == 0, i == 3);
@@ -938,10 +1143,10 @@ private:
         game(4, false, End::MinimisedCloseBox);
         game(5, false, End::Timer);
         closeRequestWhileHidden("Form2");
-        // The window manager's restart may take longer than a one-second game.
+        // The window manager's restart may take longer than a three-second game.
         act(u"a long game"_s, [] { control("Form1", "up1")->setProperty("Position", 5); });
         game(6, false, End::Timer, [this] { restartWindowManager(); });
-        act(u"one-second games again"_s, [] { control("Form1", "up1")->setProperty("Position", 0); });
+        act(u"three-second games again"_s, [] { control("Form1", "up1")->setProperty("Position", 0); });
         for (int i = 7; i <= 11; ++i)
             game(i, false, i == 8 ? End::CloseBox : End::Timer);
         act(u"done"_s, [] { std::printf("AGENT-DONE\n"); std::fflush(stdout); });
@@ -1007,9 +1212,11 @@ private:
         if (m_index >= m_steps.size())
             return;
         Step &step = m_steps[m_index];
+        if (!m_stepClock.isValid())
+            m_stepClock.start();
         if (!step.ready()) {
-            m_waited += 20;
-            if (m_waited > step.timeoutMs)
+            // Counted on the clock: a poll that asks sway or grim takes time of its own.
+            if (m_stepClock.elapsed() > step.timeoutMs)
                 fail(u"timed out waiting for: "_s + step.what + (m_why.isEmpty() ? QString() : u" ("_s + m_why + u")"_s));
             QTimer::singleShot(20, Qt::PreciseTimer, this, [this] { next(); });
             return;
@@ -1017,14 +1224,14 @@ private:
         if (step.action)
             step.action();
         ++m_index;
-        m_waited = 0;
+        m_stepClock.invalidate();
         m_why.clear();
         QTimer::singleShot(0, this, [this] { next(); });
     }
 
     std::vector<Step> m_steps;
     size_t m_index = 0;
-    int m_waited = 0;  // milliseconds the current step has been polled
+    QElapsedTimer m_stepClock;  // since the current step was first polled
     QString m_close;
     QString m_restartMarker;
     // A tiling compositor gives windows the geometry of their tile, which the
@@ -1034,6 +1241,8 @@ private:
     QJsonArray m_lastConfigures;
     int m_stillPolls = 0;
     QHash<QString, bool> m_painted;
+    QRect m_swayBox;      // the settling window's place in sway's tree at the last poll
+    QImage m_swayShown;   // and what sway's output showed there
     QHash<QString, bool> m_closeSeen;  // a close request has reached the window
 };
 

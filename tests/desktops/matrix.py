@@ -32,8 +32,20 @@ What is checked, on every row:
     window's ConfigureNotify events from its MapNotify until the window has
     settled show one geometry (KWin, which tells a frame only once the window
     is mapped: at most one correction);
-  - on X, no pixel of a shown window's client area is left unpainted (the
-    agent gives the client windows a background the game never paints);
+  - no pixel of a shown window's client area is left unpainted at any
+    showing, once the window has settled: on X the agent gives the client
+    windows a background the game never paints; on sway's native Wayland
+    sway's output has that background, and the agent reads the client area
+    (the window's surface less Qt's own decorations) from sway's output with
+    grim, so that a pixel painted transparent shows too;
+  - on sway's native Wayland, every shown window's surface fills the area
+    sway gives it (its tile, or its floating size), and a tiled window takes
+    its tile the same way at every showing;
+  - the countdown window keeps its left edge when its width changes at the
+    "GO! " tick, where its place is known (the X server's account on the X
+    rows, sway's tree on sway's native Wayland); sway's Xwayland centres a
+    floating X window anew at each of its configure requests, and gives only
+    the figures;
   - a close request to the hidden About window and board leaves their X
     windows; the board minimised and closed comes back normal;
   - on the X rows, while the About window is open, a click on the start
@@ -67,6 +79,8 @@ X_ROWS = {
     "kwin": ["kwin_x11", "--replace"],
 }
 SWAY_ROWS = ("sway-wayland", "sway-csd", "sway-xwayland")
+# The colour no window of the game paints (agent.cpp's probe).
+PROBE = 0xfe01fd
 COMPOSITING = ("mutter", "kwin")
 
 # The definitions: outer sizes, or (countdown window) the client size.
@@ -191,6 +205,10 @@ class Row:
             f.write(f"output HEADLESS-1 resolution {SCREEN[0]}x{SCREEN[1]} position 0 0\n")
             f.write(f"xwayland {'enable' if xwayland else 'disable'}\n")
             f.write("default_border normal\n")
+            # The background is a colour the game never paints (the agent's
+            # probe): a client pixel left unpainted, or painted transparent,
+            # shows in it on sway's output.
+            f.write(f"output * bg #{PROBE:06x} solid_color\n")
             if self.name == "sway-csd":
                 # The windows draw their own title bars (Qt's decorations), as
                 # on GNOME's and weston's Wayland sessions.
@@ -237,11 +255,13 @@ class Row:
             env["ZUMBALO_AGENT_TILING"] = "1"
         game = self.spawn([local_program], env, "game.log")
         restarted = False
-        deadline = time.monotonic() + 300
+        # Within ctest's own limit for the row, so that a row that hangs
+        # still prints the game's log.
+        deadline = time.monotonic() + 200
         while game.poll() is None:
             if time.monotonic() > deadline:
                 game.kill()
-                raise Failure("the game did not end within 300 s:\n" + self.log("game.log"))
+                raise Failure("the game did not end within 200 s:\n" + self.log("game.log"))
             if not restarted and "AGENT-RESTART-WM" in self.log("game.log"):
                 self.restart_wm()
                 with open(marker, "w"):
@@ -300,10 +320,10 @@ def check(row, snapshots):
                     continue
                 if not inside(r, area):
                     problems.append(f"{snap['step']}: {name}.{control} {r} is cut by the client area {area[2]}x{area[3]}")
-            seen.setdefault(name, []).append((snap["step"], form["frame"], form["client"], area))
+            seen.setdefault(name, []).append((snap["step"], form["frame"], form["client"], area, form.get("sway")))
 
     for name, shows in seen.items():
-        first_step, frame, client, area = shows[0]
+        first_step, frame, client, area, _ = shows[0]
         figures[name] = {"frame": frame[2:], "client": client[2:], "at": frame[:2]}
         # The countdown window changes width on purpose; compare its showings at " 3 ".
         comparable = [s for s in shows if name != "Form3" or s[0].startswith("countdown")]
@@ -311,21 +331,38 @@ def check(row, snapshots):
         drift = max((abs(s[1][0] - base[1][0]) + abs(s[1][1] - base[1][1]) for s in comparable), default=0)
         shrink = max((abs(s[2][2] - base[2][2]) + abs(s[2][3] - base[2][3]) for s in comparable), default=0)
         figures[name]["drift"] = drift if x11 else None
+        # On sway's native Wayland the place is sway's, read from its tree:
+        # a figure for now (with Qt's decorations the countdown's first
+        # buffer at a showing comes at times without them, and sway centres
+        # it by that width).
+        places = [s[4] for s in comparable if s[4]]
+        if not x11 and places:
+            figures[name]["drift (sway's tree)"] = max(abs(p[0] - places[0][0]) + abs(p[1] - places[0][1])
+                                                        for p in places)
         figures[name]["size change"] = shrink
         if x11 and drift:
             problems.append(f"{name} moved between its showings: " +
                             ", ".join(f"{s[0]} at {s[1][0]},{s[1][1]}" for s in comparable))
-        if shrink and not tiled(row, name):
+        # A tiling compositor's tile is taken the same way at every showing
+        # (not yet on sway's Xwayland, where the game at times keeps its own
+        # size in the tile and at times takes the tile).
+        if shrink and not (row == "sway-xwayland" and tiled(row, name)):
             problems.append(f"{name} changed size between its showings: " +
                             ", ".join(f"{s[0]} {s[2][2]}x{s[2][3]}" for s in comparable))
 
     problems += showing_checks(row, snapshots, figures, x11)
+    edge_problems = left_edge_checks(snapshots, figures, x11)
+    # sway centres a floating X window anew at each of its configure requests
+    # (the size it asks with the place it asks): on its Xwayland no window can
+    # change its size and keep its left edge. The figures are kept.
+    if row != "sway-xwayland":
+        problems += edge_problems
 
     for name, (w, h) in OUTER.items():
         if name not in seen:
             problems.append(f"{name} was never shown")
             continue
-        _, frame, client, area = seen[name][0]
+        _, frame, client, area, _ = seen[name][0]
         if tiled(row, name):
             continue
         if frame[2] < w or frame[3] < h:
@@ -418,6 +455,8 @@ def showing_checks(row, snapshots, figures, x11):
                 problems.append(f"{snap['step']}: {name} has {form['unpainted']} unpainted client pixels")
             if form.get("unpainted", -1) >= 0:
                 fig["unpainted"] = max(fig.get("unpainted", 0), form["unpainted"])
+            elif row.startswith("sway"):
+                problems.append(f"{snap['step']}: {name}'s unpainted pixels were not counted")
             if x11 and screen and not row.startswith("sway"):
                 f = form["frame"]
                 if f[0] < screen[0] or f[1] < screen[1] or f[0] + f[2] > screen[0] + screen[2] \
@@ -425,6 +464,13 @@ def showing_checks(row, snapshots, figures, x11):
                     problems.append(f"{snap['step']}: {name}'s frame {f} is not whole on the screen")
             if form.get("maximised"):
                 problems.append(f"{snap['step']}: {name} is still maximised")
+            # On sway's native Wayland: the window's surface fills the area
+            # sway gives it, its tile or its floating size.
+            if "sway" in form:
+                fig.setdefault("area sway gives", form["sway"][2:])
+                if form["surface"] != form["sway"][2:]:
+                    problems.append(f"{snap['step']}: {name}'s surface {form['surface']} does not fill "
+                                    f"the area sway gives it, {form['sway'][2:]}")
         name = just_shown(snap["step"])
         # A tiling compositor maps a window where it asks to be and then gives
         # it its tile: the tile is checked by the showings' sameness.
@@ -452,6 +498,35 @@ def showing_checks(row, snapshots, figures, x11):
                             + ", ".join(str(c) for c in configures[1:]))
         if name == "Form2" and snap["forms"][name].get("wm state", 1) != 1:
             problems.append(f"{snap['step']}: the board is shown in WM_STATE {snap['forms'][name]['wm state']}, not normal")
+    return problems
+
+
+def left_edge_checks(snapshots, figures, x11):
+    """The countdown window keeps its left edge when its width changes at the
+    "GO! " tick, wherever its place is known: the X server's account on the
+    X rows, sway's tree on sway's native Wayland."""
+    problems = []
+    edges = []
+    before = None
+    for snap in snapshots:
+        f3 = snap["forms"]["Form3"]
+        if not f3["visible"]:
+            continue
+        if x11:
+            left = f3["frame"][0]
+        elif "sway" in f3:
+            left = f3["sway"][0]
+        else:
+            continue
+        if snap["step"].startswith("countdown "):
+            before = (snap["step"], left)
+        elif snap["step"].startswith("go ") and before:
+            edges.append([before[1], left])
+            if left != before[1]:
+                problems.append(f"{snap['step']}: the countdown window's left edge went from {before[1]} "
+                                f"({before[0]}) to {left} when its width changed")
+            before = None
+    figures.setdefault("Form3", {})["left edge at countdown, at GO!"] = sorted({tuple(e) for e in edges})
     return problems
 
 
