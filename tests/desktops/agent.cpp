@@ -451,6 +451,26 @@ private:
 // get_tree): the area it gives the window's surface (its tile, or its
 // floating size) and its whole container, sway's title bar and borders
 // included.
+// The game's other shown windows that may stand over the window, whose
+// pixels there are not the window's: those shown after it in the window set,
+// and the About window, which stands over the start window. The other
+// windows are never shown together.
+QList<QWidget *> windowsOver(QWidget *window)
+{
+    QList<QWidget *> over;
+    bool above = false;
+    for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
+        QWidget *other = form(name);
+        if (other == window) {
+            above = true;
+            continue;
+        }
+        if (other && other->isVisible() && (above || QLatin1String(name) == "Form4"_L1))
+            over << other;
+    }
+    return over;
+}
+
 struct SwayWindow {
     QString title;
     qint64 xid = 0;  // the X window on sway's Xwayland, 0 for a Wayland window
@@ -550,17 +570,8 @@ void swayAccount(QWidget *window, QJsonObject &o, const QList<SwayWindow> &windo
                                qMax(0, (w->content.height() - surface.height()) / 2));
     const QRect client = QRect(at + QPoint(decoration.left(), decoration.top()), window->size()) & w->content;
     QList<QRect> covered;
-    bool above = false;
-    for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
-        QWidget *other = form(name);
-        if (other == window) {
-            above = true;
-            continue;
-        }
-        // The About window stands over the start window; the other windows
-        // are never shown together.
-        const SwayWindow *ow = other && other->isVisible() ? swayWindow(windows, other) : nullptr;
-        if (ow && (above || QLatin1String(name) == "Form4"_L1))
+    for (QWidget *other : windowsOver(window)) {
+        if (const SwayWindow *ow = swayWindow(windows, other))
             covered << ow->box;
     }
     if (screen.isNull()) {
@@ -604,18 +615,8 @@ void serverAccount(QWidget *window, QJsonObject &o)
                               client.x(), client.y(), client.width(), client.height()};
     o[u"configures"] = x->configures(id);
     QList<QRect> covered;
-    bool above = false;
-    for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
-        QWidget *other = form(name);
-        if (other == window) {
-            above = true;
-            continue;
-        }
-        // The About window stands over the start window; the other windows
-        // are never shown together.
-        if (other && other->isVisible() && (above || QLatin1String(name) == "Form4"_L1))
-            covered << other->frameGeometry().translated(-client.topLeft());
-    }
+    for (QWidget *other : windowsOver(window))
+        covered << other->frameGeometry().translated(-client.topLeft());
     o[u"unpainted"] = x->unpainted(id, window->size(), covered);
     const std::vector<uint32_t> state = x->property(id, "WM_STATE");
     o[u"wm state"] = state.empty() ? -1 : int(state[0]);
