@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace toolkit {
@@ -82,16 +83,16 @@ xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
     return tree ? tree->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-// Whether the running window manager lists the atom in _NET_SUPPORTED. Asked
-// afresh each time: a window manager started later may answer otherwise.
-bool supportedByWindowManager(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t supported,
-                              xcb_atom_t atom)
+// Whether the window's property, a list of atoms, holds any of the atoms
+// given.
+bool listsAnyOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+                std::initializer_list<xcb_atom_t> wanted)
 {
-    if (supported == XCB_ATOM_NONE || atom == XCB_ATOM_NONE)
+    if (property == XCB_ATOM_NONE)
         return false;
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection,
-                               xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 4096),
+                               xcb_get_property(connection, false, window, property, XCB_ATOM_ATOM, 0, 4096),
                                nullptr),
         &std::free);
     if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
@@ -99,8 +100,10 @@ bool supportedByWindowManager(xcb_connection_t *connection, xcb_window_t root, x
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
     for (int i = 0; i < count; ++i) {
-        if (atoms[i] == atom)
-            return true;
+        for (xcb_atom_t a : wanted) {
+            if (a != XCB_ATOM_NONE && atoms[i] == a)
+                return true;
+        }
     }
     return false;
 }
@@ -147,8 +150,9 @@ bool requestFrameExtents(QWindow *window)
     const auto native = static_cast<xcb_window_t>(window->winId());
     const xcb_window_t root = rootOf(connection, native);
     const xcb_atom_t request = atom(connection, NetRequestFrameExtents);
-    if (root == XCB_WINDOW_NONE
-        || !supportedByWindowManager(connection, root, atom(connection, NetSupported), request))
+    // Asked afresh each time: a window manager started later may answer
+    // otherwise.
+    if (root == XCB_WINDOW_NONE || !listsAnyOf(connection, root, atom(connection, NetSupported), {request}))
         return false;
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -167,26 +171,9 @@ bool enlargedByWindowManager(QWindow *window)
     xcb_connection_t *connection = x11Connection();
     if (!connection || !window || !window->handle())
         return false;
-    const xcb_atom_t state = atom(connection, NetWmState);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, false, static_cast<xcb_window_t>(window->winId()), state,
-                                                XCB_ATOM_ATOM, 0, 64),
-                               nullptr),
-        &std::free);
-    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
-        return false;
-    const xcb_atom_t large[] = {atom(connection, NetWmStateMaximizedVert), atom(connection, NetWmStateMaximizedHorz),
-                                atom(connection, NetWmStateFullscreen)};
-    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
-    for (int i = 0; i < count; ++i) {
-        for (xcb_atom_t a : large) {
-            if (atoms[i] == a)
-                return true;
-        }
-    }
-    return false;
+    return listsAnyOf(connection, static_cast<xcb_window_t>(window->winId()), atom(connection, NetWmState),
+                      {atom(connection, NetWmStateMaximizedVert), atom(connection, NetWmStateMaximizedHorz),
+                       atom(connection, NetWmStateFullscreen)});
 }
 
 void sendGeometry(QWindow *window, const QRect &geometry)
