@@ -57,12 +57,12 @@ TForm::~TForm()
 
 int TForm::Width() const
 {
-    return width() + chromeSize().width();
+    return toolkit::outerSize(size(), frameMargins()).width();
 }
 
 int TForm::Height() const
 {
-    return height() + chromeSize().height();
+    return toolkit::outerSize(size(), frameMargins()).height();
 }
 
 void TForm::setWidth(int width)
@@ -155,12 +155,6 @@ void TForm::readFrame()
     if (frame.isNull() && !toolkit::frameExtentsWatched() && isVisible())
         return;
     m_frame = frame;
-}
-
-QSize TForm::chromeSize() const
-{
-    const QMargins m = frameMargins();
-    return {m.left() + m.right(), m.top() + m.bottom()};
 }
 
 void TForm::applyWindowFlags()
@@ -412,10 +406,11 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         // painted; Qt's repaint of the window alone leaves its controls and
         // their ground out of it. Each widget of the window is painted again
         // once the expose has been handled.
-        const QMargins drawn = windowHandle()->frameMargins();
-        if (drawn != m_exposedFrame) {
-            m_exposedFrame = drawn;
-            if (!toolkit::frameExtentsWatched()) {
+        // (On X the window manager draws the frame, and Qt is not asked.)
+        if (!toolkit::frameExtentsWatched()) {
+            const QMargins drawn = windowHandle()->frameMargins();
+            if (drawn != m_exposedFrame) {
+                m_exposedFrame = drawn;
                 QMetaObject::invokeMethod(this, [this] {
                     for (QWidget *widget : findChildren<QWidget *>())
                         widget->update();

@@ -169,7 +169,6 @@ private:
     void frameMaybeChanged();
     void leaveMaximized();
     void decorationShrinkUndone();
-    QSize chromeSize() const;  // outer size minus the window's own size
     QSize controlsExtent() const;  // the bounding box of the client area's controls
     int menuHeight() const;
 
