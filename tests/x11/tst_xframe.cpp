@@ -208,30 +208,27 @@ void TestXFrame::enlargedAndBackInAnyOrder()
     QTRY_COMPARE_WITH_TIMEOUT(Form1->size(), outer - QSize(2, 25), kTimeoutMs);
     const QRect stood = Form1->geometry();
 
+    // The window manager tells a frame and a state, one after the other, in
+    // the row's order.
+    const auto tellBoth = [&](bool frameFirst, const Extents &frame, const QByteArrayList &states) {
+        const auto tellFrame = [&] { tell([&] { m_manager.setFrame(window, frame); }); };
+        const auto tellState = [&] { tell([&] { m_manager.setState(window, states); }); };
+        if (frameFirst) {
+            tellFrame();
+            tellState();
+        } else {
+            tellState();
+            tellFrame();
+        }
+    };
+
     // Maximised or made full screen by the window manager, though it has no
     // maximise box: it asks to be restored at once.
-    const auto maximiseFrame = [&] { tell([&] { m_manager.setFrame(window, enlargedFrame); }); };
-    const auto maximiseState = [&] { tell([&] { m_manager.setState(window, enlarged); }); };
-    if (frameFirstWhenMaximising) {
-        maximiseFrame();
-        maximiseState();
-    } else {
-        maximiseState();
-        maximiseFrame();
-    }
+    tellBoth(frameFirstWhenMaximising, enlargedFrame, enlarged);
     QTRY_VERIFY_WITH_TIMEOUT(!(Form1->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)), kTimeoutMs);
 
-    // Restored by the window manager, its frame and its state told in the
-    // row's order.
-    const auto restoreFrame = [&] { tell([&] { m_manager.setFrame(window, kNormalFrame); }); };
-    const auto restoreState = [&] { tell([&] { m_manager.setState(window, {}); }); };
-    if (frameFirstWhenRestoring) {
-        restoreFrame();
-        restoreState();
-    } else {
-        restoreState();
-        restoreFrame();
-    }
+    // Restored by the window manager.
+    tellBoth(frameFirstWhenRestoring, kNormalFrame, {});
     QTRY_COMPARE_WITH_TIMEOUT(Form1->frameMargins(), QMargins(1, 20, 1, 5), kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(Form1->geometry(), stood, kTimeoutMs);
 }
