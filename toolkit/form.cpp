@@ -348,18 +348,25 @@ void TForm::setVisible(bool visible)
     const bool hiding = !visible && isVisible();
     if (showing) {
         prepareNativeWindow();
-        // A window hidden while minimised or maximised comes back normal.
-        if (windowState() & notNormal)
-            setWindowState(windowState() & ~notNormal);
-        applyOuterSize();
-        if (!m_placed) {
-            m_framePosition = ruleFramePosition();
-            m_placed = true;
-            // Placed with no frame told yet (a window manager that tells it
-            // only once the window is mapped): placed again once it is.
-            m_firstShowing = m_frame.isNull();
+        // A window the window manager had maximised of its own accord when
+        // it was hidden (a tile) is shown again in that state, its place and
+        // size left to the window manager once more: a size or place of the
+        // window's own, asked for just before it is mapped, has sway's
+        // Xwayland keep that size in the tile at some showings.
+        if (!m_leftToWindowManager) {
+            // A window hidden while minimised or maximised comes back normal.
+            if (windowState() & notNormal)
+                setWindowState(windowState() & ~notNormal);
+            applyOuterSize();
+            if (!m_placed) {
+                m_framePosition = ruleFramePosition();
+                m_placed = true;
+                // Placed with no frame told yet (a window manager that tells
+                // it only once the window is mapped): placed again once it is.
+                m_firstShowing = m_frame.isNull();
+            }
+            placeAt(m_framePosition);
         }
-        placeAt(m_framePosition);
         m_showing = true;
     } else if (hiding) {
         // Where the frame stands now, and the size the player gave it, are
@@ -376,6 +383,8 @@ void TForm::setVisible(bool visible)
                 m_appliedSize = size();
             }
         }
+        m_leftToWindowManager = (windowState() & Qt::WindowMaximized) && !(windowState() & Qt::WindowMinimized)
+            && toolkit::maximisedOnlyByWindowManager(windowHandle());
         m_firstShowing = false;
         m_showing = false;
     }
@@ -564,7 +573,12 @@ bool TForm::event(QEvent *event)
         constexpr Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
         if (isVisible() && (windowState() & large) && !windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
-            QMetaObject::invokeMethod(this, &TForm::leaveMaximized, Qt::QueuedConnection);
+            // A maximised state that only the window manager can have given
+            // is its own placement (a tiling compositor's tile): the window
+            // takes it, as it would any place the window manager gives it,
+            // and it is not the player's size.
+            if ((windowState() & Qt::WindowFullScreen) || !toolkit::maximisedOnlyByWindowManager(windowHandle()))
+                QMetaObject::invokeMethod(this, &TForm::leaveMaximized, Qt::QueuedConnection);
         } else if (isVisible() && !(windowState() & notNormal) && (change->oldState() & large)) {
             // Back from maximised: the window manager puts it where it saw
             // it last, which need not be where it stood; it goes back to its

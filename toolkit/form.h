@@ -190,6 +190,7 @@ private:
     bool m_firstShowing = false;  // shown for the first time and not hidden since
     bool m_frameAsked = false;    // the frame asked of the window manager, no answer yet
     bool m_framePassedOver = false;  // last read while maximised or the like: not the window's own
+    bool m_leftToWindowManager = false;  // maximised by the window manager of its own accord when hidden
     bool m_othersPrepared = false;  // (main window) the other windows' native windows made
     bool m_applyingSize = false;
     bool m_showing = false;    // shown, and no size told by the window system since

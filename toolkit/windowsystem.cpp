@@ -44,6 +44,7 @@ enum Atom {
     NetWmStateMaximizedVert,
     NetWmStateMaximizedHorz,
     NetWmStateFullscreen,
+    NetWmAllowedActions,
     MotifWmHints,
     AtomCount
 };
@@ -53,7 +54,7 @@ xcb_atom_t atom(xcb_connection_t *connection, Atom which)
     static constexpr std::array<const char *, AtomCount> names{
         "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",
         "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-        "_NET_WM_STATE_FULLSCREEN", "_MOTIF_WM_HINTS"};
+        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS"};
     static xcb_connection_t *internedFor = nullptr;
     static std::array<xcb_atom_t, AtomCount> atoms{};
     if (internedFor != connection) {
@@ -174,6 +175,16 @@ bool enlargedByWindowManager(QWindow *window)
     return listsAnyOf(connection, static_cast<xcb_window_t>(window->winId()), atom(connection, NetWmState),
                       {atom(connection, NetWmStateMaximizedVert), atom(connection, NetWmStateMaximizedHorz),
                        atom(connection, NetWmStateFullscreen)});
+}
+
+bool maximisedOnlyByWindowManager(QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->handle())
+        return false;
+    const xcb_window_t root = rootOf(connection, static_cast<xcb_window_t>(window->winId()));
+    return root != XCB_WINDOW_NONE
+        && !listsAnyOf(connection, root, atom(connection, NetSupported), {atom(connection, NetWmAllowedActions)});
 }
 
 void sendGeometry(QWindow *window, const QRect &geometry)

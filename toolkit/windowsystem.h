@@ -31,6 +31,13 @@ bool requestFrameExtents(QWindow *window);
 // only after the frame that goes with it.
 bool enlargedByWindowManager(QWindow *window);
 
+// Whether a maximised state of the window can only be the window manager's
+// own doing: it tells no list of the actions the player may take on a window
+// (_NET_WM_ALLOWED_ACTIONS), as every desktop's window manager does, and
+// still marks windows maximised. sway's Xwayland marks so every window it
+// tiles, and hands it the tile. False off X11.
+bool maximisedOnlyByWindowManager(QWindow *window);
+
 // Tells the X server the window's geometry (the client's place and size),
 // whatever Qt believes the window has: Qt sends no geometry it thinks the
 // window has already. Does nothing off X11.

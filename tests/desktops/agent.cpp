@@ -131,6 +131,18 @@ public:
         return watch && watch->m_c ? watch : nullptr;
     }
 
+    // Whether the window manager tells which actions the player may take on
+    // a window (_NET_WM_ALLOWED_ACTIONS). One that does not (sway's Xwayland)
+    // marks the windows it tiles maximised: the game keeps that state.
+    bool listsAllowedActions()
+    {
+        for (uint32_t a : property(m_root, "_NET_SUPPORTED", XCB_ATOM_ATOM)) {
+            if (a == atom("_NET_WM_ALLOWED_ACTIONS"))
+                return true;
+        }
+        return false;
+    }
+
     xcb_atom_t atom(const char *name)
     {
         XReply<xcb_intern_atom_reply_t> r(
@@ -623,6 +635,7 @@ void serverAccount(QWidget *window, QJsonObject &o)
     o[u"extents at show"] = extentsAtShow().value(window->objectName());
     o[u"extents"] = QJsonArray{l, r, t, b};
     o[u"exposed for Qt"] = window->windowHandle() && window->windowHandle()->isExposed();
+    o[u"actions listed"] = x->listsAllowedActions();
 }
 
 QJsonObject describe(QWidget *window, const QList<SwayWindow> &swayTree, const QImage &swayScreen)
@@ -953,7 +966,8 @@ private:
 
     // Asks the window manager to maximise the window, as wmctrl -b
     // add,maximized_vert,maximized_horz does, and waits until the window
-    // manager has handled it and the window is not maximised any more.
+    // manager has handled it and the window is not maximised any more
+    // (where the window manager lists the actions it allows).
     void maximiseByWindowManager(const char *name)
     {
         if (!XWatch::instance())
@@ -974,7 +988,14 @@ private:
             std::printf("AGENT-MAXIMISE %s %s\n", name, maximised ? "maximised by the window manager" : "left as it was by the window manager");
             std::fflush(stdout);
         });
-        // Back from the maximised state, as the X server has it.
+        // A window manager that lists no allowed actions maximises a window
+        // of its own accord (sway's Xwayland marks the windows it tiles so):
+        // the window keeps that state. Elsewhere the window is back from the
+        // maximised state, as the X server has it.
+        if (!XWatch::instance()->listsAllowedActions()) {
+            settled(name);
+            return;
+        }
         wait(u"%1 not maximised"_s.arg(QLatin1String(name)), [name] {
             XWatch *x = XWatch::instance();
             for (uint32_t a : x->property(xcb_window_t(form(name)->internalWinId()), "_NET_WM_STATE", XCB_ATOM_ATOM)) {

@@ -343,10 +343,8 @@ def check(row, snapshots):
         if x11 and drift:
             problems.append(f"{name} moved between its showings: " +
                             ", ".join(f"{s[0]} at {s[1][0]},{s[1][1]}" for s in comparable))
-        # A tiling compositor's tile is taken the same way at every showing
-        # (not yet on sway's Xwayland, where the game at times keeps its own
-        # size in the tile and at times takes the tile).
-        if shrink and not (row == "sway-xwayland" and tiled(row, name)):
+        # A tiling compositor's tile is taken the same way at every showing.
+        if shrink:
             problems.append(f"{name} changed size between its showings: " +
                             ", ".join(f"{s[0]} {s[2][2]}x{s[2][3]}" for s in comparable))
 
@@ -462,7 +460,10 @@ def showing_checks(row, snapshots, figures, x11):
                 if f[0] < screen[0] or f[1] < screen[1] or f[0] + f[2] > screen[0] + screen[2] \
                         or f[1] + f[3] > screen[1] + screen[3]:
                     problems.append(f"{snap['step']}: {name}'s frame {f} is not whole on the screen")
-            if form.get("maximised"):
+            # Maximised by a window manager that lists no allowed actions
+            # (sway's Xwayland so marks the windows it tiles), a window keeps
+            # that state: it is the window manager's placement.
+            if form.get("maximised") and form.get("actions listed", True):
                 problems.append(f"{snap['step']}: {name} is still maximised")
             # On sway's native Wayland: the window's surface fills the area
             # sway gives it, its tile or its floating size.

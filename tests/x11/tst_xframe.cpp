@@ -62,18 +62,45 @@ public:
 
     // Lists what this window manager supports on the root window, as a
     // running one does: the frame extents, the maximised and full-screen
-    // states.
-    void announce()
+    // states, and, as every desktop's window manager does, the list of
+    // actions the player may take on each window. sway's Xwayland keeps no
+    // such list.
+    enum class ActionList { Kept, None };
+    void announce(ActionList actions = ActionList::Kept)
     {
         if (!connected())
             return;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        const xcb_atom_t supported[] = {atom("_NET_FRAME_EXTENTS"), atom("_NET_WM_STATE"),
-                                        atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-                                        atom("_NET_WM_STATE_MAXIMIZED_HORZ"), atom("_NET_WM_STATE_FULLSCREEN")};
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM,
-                            32, std::size(supported), supported);
+        std::vector<xcb_atom_t> supported{atom("_NET_FRAME_EXTENTS"), atom("_NET_WM_STATE"),
+                                          atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                          atom("_NET_WM_STATE_MAXIMIZED_HORZ"), atom("_NET_WM_STATE_FULLSCREEN")};
+        if (actions == ActionList::Kept)
+            supported.push_back(atom("_NET_WM_ALLOWED_ACTIONS"));
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, root(), atom("_NET_SUPPORTED"), XCB_ATOM_ATOM,
+                            32, uint32_t(supported.size()), supported.data());
         waitUntilDone();
+    }
+
+    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
+
+    // Moves and sizes the window as a window manager does (with none
+    // running, the X server does it at once).
+    void place(xcb_window_t window, const QRect &geometry)
+    {
+        const uint32_t values[] = {uint32_t(geometry.x()), uint32_t(geometry.y()), uint32_t(geometry.width()),
+                                   uint32_t(geometry.height())};
+        xcb_configure_window(m_connection, window,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                                 | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        waitUntilDone();
+    }
+
+    // The window's place and size as the X server has them.
+    QRect geometryOf(xcb_window_t window)
+    {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr), &std::free);
+        return reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
     }
 
     void setFrame(xcb_window_t window, const Extents &extents)
@@ -143,6 +170,7 @@ private slots:
     void initTestCase();
     void enlargedAndBackInAnyOrder_data();
     void enlargedAndBackInAnyOrder();
+    void tileOfAWindowManagerListingNoActions();
 
 private:
     // Tells one thing as the window manager and waits until the program has
@@ -231,6 +259,38 @@ void TestXFrame::enlargedAndBackInAnyOrder()
     tellBoth(frameFirstWhenRestoring, kNormalFrame, {});
     QTRY_COMPARE_WITH_TIMEOUT(Form1->frameMargins(), QMargins(1, 20, 1, 5), kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(Form1->geometry(), stood, kTimeoutMs);
+}
+
+// sway's Xwayland tiles a window by marking it maximised and handing it the
+// tile, and keeps no list of the actions the player may take on a window: a
+// maximised state there is the window manager's own placement. The window
+// keeps it, and at its next showing asks for no size or place of its own
+// (one asked just before it is mapped had sway keep it in its tile at that
+// size at some showings).
+void TestXFrame::tileOfAWindowManagerListingNoActions()
+{
+    m_manager.announce(FakeWindowManager::ActionList::None);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1, kTimeoutMs));
+    const auto window = xcb_window_t(Form1->winId());
+    m_news = std::make_unique<PropertyNews>(window);
+
+    const QRect tile(2, 25, 1276, 997);
+    tell([&] {
+        m_manager.setState(window, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+        m_manager.place(window, tile);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->geometry(), tile, kTimeoutMs);
+    QCoreApplication::processEvents();
+    QVERIFY(Form1->windowState() & Qt::WindowMaximized);
+    QCOMPARE(m_manager.geometryOf(window), tile);
+
+    Form1->hide();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1, kTimeoutMs));
+    QCoreApplication::processEvents();
+    QVERIFY(Form1->windowState() & Qt::WindowMaximized);
+    QCOMPARE(m_manager.geometryOf(window), tile);
 }
 
 int main(int argc, char *argv[])
