@@ -357,6 +357,16 @@ void TForm::setVisible(bool visible)
             // A window hidden while minimised or maximised comes back normal.
             if (windowState() & notNormal)
                 setWindowState(windowState() & ~notNormal);
+            // Qt makes its own decorations (Wayland) anew at every showing,
+            // after the window's first buffer, and the compositor places the
+            // window by that buffer. So the window is shown at its outer size
+            // with no frame, as at its first showing, and fits its client
+            // area to the decorations, within that outer size, once Qt has
+            // made them: it stands where a window of its outer size is put.
+            if (toolkit::decorationsMadeAtEachShowing() && !m_frame.isNull()) {
+                m_frame = QMargins();
+                m_decorationsToCome = true;
+            }
             applyOuterSize();
             if (!m_placed) {
                 m_framePosition = ruleFramePosition();
@@ -386,6 +396,7 @@ void TForm::setVisible(bool visible)
         m_leftToWindowManager = (windowState() & Qt::WindowMaximized) && !(windowState() & Qt::WindowMinimized)
             && toolkit::maximisedOnlyByWindowManager(windowHandle());
         m_firstShowing = false;
+        m_decorationsToCome = false;
         m_showing = false;
     }
     QMainWindow::setVisible(visible);
@@ -497,20 +508,25 @@ void TForm::frameMaybeChanged()
         return;
     }
     QPoint at = m_framePosition;
-    if (m_firstShowing) {
-        m_firstShowing = false;
+    if (m_firstShowing || m_decorationsToCome) {
+        const bool first = std::exchange(m_firstShowing, false);
+        m_decorationsToCome = false;
         // A size the window system has handed the window along with its
-        // frame, or before it (a tiling compositor's tile), is the window
-        // system's: the window takes it, as it takes a tile at any later
-        // showing, and the frame is the one that size came with.
+        // frame, or before it (a tiling compositor's tile, or the outer
+        // size a compositor hands a window whose decorations Qt has just
+        // made), is the window system's: the window takes it, and the frame
+        // is the one that size came with.
         if (windowHandle()->geometry().size() != m_appliedSize) {
             m_appliedFrame = frame;
             return;
         }
         // Placed by its rule again, with the size its own frame gives it;
         // that is the one correction of a first showing.
-        const QSize inner = toolkit::windowSizeFor({m_outer, m_client}, size(), frame, menuHeight(), controlsExtent());
-        at = ruleFramePosition(toolkit::outerSize(inner, frame));
+        if (first) {
+            const QSize inner =
+                toolkit::windowSizeFor({m_outer, m_client}, size(), frame, menuHeight(), controlsExtent());
+            at = ruleFramePosition(toolkit::outerSize(inner, frame));
+        }
     }
     applyOuterSize(&at);
 }

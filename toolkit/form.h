@@ -188,6 +188,7 @@ private:
     QPoint m_framePosition;    // where the frame stands at the next showing, or stood at this one
     bool m_placed = false;     // placed by its rule (at its first showing)
     bool m_firstShowing = false;  // shown for the first time and not hidden since
+    bool m_decorationsToCome = false;  // shown with none of Qt's decorations, which Qt makes next
     bool m_frameAsked = false;    // the frame asked of the window manager, no answer yet
     bool m_framePassedOver = false;  // last read while maximised or the like: not the window's own
     bool m_leftToWindowManager = false;  // maximised by the window manager of its own accord when hidden

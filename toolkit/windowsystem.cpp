@@ -265,4 +265,9 @@ bool frameExtentsWatched()
     return watched;
 }
 
+bool decorationsMadeAtEachShowing()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace toolkit

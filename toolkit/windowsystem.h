@@ -72,4 +72,9 @@ bool onX11();
 // says along with its geometry.
 bool frameExtentsWatched();
 
+// Whether the decorations a window has, if any, are Qt's own, made anew at
+// every showing once the compositor has told how it wants them (Wayland):
+// the window's first buffer at a showing has none.
+bool decorationsMadeAtEachShowing();
+
 } // namespace toolkit

@@ -331,14 +331,14 @@ def check(row, snapshots):
         drift = max((abs(s[1][0] - base[1][0]) + abs(s[1][1] - base[1][1]) for s in comparable), default=0)
         shrink = max((abs(s[2][2] - base[2][2]) + abs(s[2][3] - base[2][3]) for s in comparable), default=0)
         figures[name]["drift"] = drift if x11 else None
-        # On sway's native Wayland the place is sway's, read from its tree:
-        # a figure for now (with Qt's decorations the countdown's first
-        # buffer at a showing comes at times without them, and sway centres
-        # it by that width).
-        places = [s[4] for s in comparable if s[4]]
+        # On sway's native Wayland the place is sway's, read from its tree.
+        places = [(s[0], s[4]) for s in comparable if s[4]]
         if not x11 and places:
-            figures[name]["drift (sway's tree)"] = max(abs(p[0] - places[0][0]) + abs(p[1] - places[0][1])
-                                                        for p in places)
+            tree_drift = max(abs(p[0] - places[0][1][0]) + abs(p[1] - places[0][1][1]) for _, p in places)
+            figures[name]["drift (sway's tree)"] = tree_drift
+            if tree_drift:
+                problems.append(f"{name} moved between its showings in sway's tree: " +
+                                ", ".join(f"{step} at {p[0]},{p[1]}" for step, p in places))
         figures[name]["size change"] = shrink
         if x11 and drift:
             problems.append(f"{name} moved between its showings: " +
