@@ -109,6 +109,54 @@ bool listsAnyOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pr
     return false;
 }
 
+// The Motif window manager hints: flags, functions, decorations, input mode,
+// status. The functions and the decorations are read only where their flag is
+// set.
+using MotifHints = std::array<uint32_t, 5>;
+constexpr uint32_t motifHasFunctions = 1u << 0, motifHasDecorations = 1u << 1;
+
+// The window's Motif hints, or none (all zero) where it has none.
+MotifHints motifHints(xcb_connection_t *connection, xcb_window_t window)
+{
+    MotifHints hints{};
+    const xcb_atom_t motif = atom(connection, MotifWmHints);
+    if (motif == XCB_ATOM_NONE)
+        return hints;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, false, window, motif, motif, 0, 5),
+                               nullptr),
+        &std::free);
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= int(sizeof hints))
+        std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof hints);
+    return hints;
+}
+
+void setMotifHints(xcb_connection_t *connection, xcb_window_t window, const MotifHints &hints)
+{
+    const xcb_atom_t motif = atom(connection, MotifWmHints);
+    if (motif == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, motif, motif, 32, uint32_t(hints.size()),
+                        hints.data());
+}
+
+// Qt gives a window that has a title bar and no buttons Motif hints that name
+// its functions and leave its decorations unsaid (their flag unset, the field
+// 0): window managers draw their usual title bar and border. mutter's
+// estimate of the frame, though, reads the field whatever the flag says and
+// answers a frame of none, and then maps the window with its title bar. The
+// field is filled with what the window gets, its border and title bar; a
+// window manager that heeds the flag is told nothing new.
+void fillUnsaidDecorations(xcb_connection_t *connection, xcb_window_t window)
+{
+    constexpr uint32_t decorationBorder = 1u << 1, decorationTitle = 1u << 3;
+    MotifHints hints = motifHints(connection, window);
+    if (!(hints[0] & motifHasFunctions) || (hints[0] & motifHasDecorations) || hints[2] != 0)
+        return;
+    hints[2] = decorationBorder | decorationTitle;
+    setMotifHints(connection, window, hints);
+}
+
 class FrameExtentsFilter : public QAbstractNativeEventFilter {
 public:
     FrameExtentsFilter(xcb_atom_t extents, xcb_atom_t state, std::function<void(WId, WindowNews)> told)
@@ -155,6 +203,7 @@ bool requestFrameExtents(QWindow *window)
     // otherwise.
     if (root == XCB_WINDOW_NONE || !listsAnyOf(connection, root, atom(connection, NetSupported), {request}))
         return false;
+    fillUnsaidDecorations(connection, native);
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -225,24 +274,13 @@ void setMovableByWindowManager(QWindow *window, bool movable)
     xcb_connection_t *connection = x11Connection();
     if (!connection || !window || !window->handle())
         return;
-    // The Motif window manager hints: flags, functions, decorations, input
-    // mode, status. With the "all" bit set the other function bits are the
-    // ones taken away; without it, the ones given.
-    constexpr uint32_t hintsFunctions = 1u << 0;
+    // With the "all" bit set the function bits are the ones taken away;
+    // without it, the ones given.
     constexpr uint32_t functionAll = 1u << 0, functionMove = 1u << 2, functionMinimize = 1u << 3;
-    const xcb_atom_t motif = atom(connection, MotifWmHints);
-    if (motif == XCB_ATOM_NONE)
-        return;
     const auto id = xcb_window_t(window->winId());
-    std::array<uint32_t, 5> hints{0, functionAll, 0, 0, 0};
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, false, id, motif, motif, 0, 5),
-                               nullptr),
-        &std::free);
-    if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= int(sizeof hints))
-        std::memcpy(hints.data(), xcb_get_property_value(reply.get()), sizeof hints);
-    if (!(hints[0] & hintsFunctions)) {
-        hints[0] |= hintsFunctions;
+    MotifHints hints = motifHints(connection, id);
+    if (!(hints[0] & motifHasFunctions)) {
+        hints[0] |= motifHasFunctions;
         hints[1] = functionAll;
     }
     const uint32_t held = functionMove | functionMinimize;
@@ -251,7 +289,7 @@ void setMovableByWindowManager(QWindow *window, bool movable)
         hints[1] &= ~held;
     else
         hints[1] |= held;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints.data());
+    setMotifHints(connection, id, hints);
     xcb_flush(connection);
 }
 

@@ -485,16 +485,14 @@ def showing_checks(row, snapshots, figures, x11):
         if snap["step"] in ("start 0", "countdown 1", "board 1", "about 1"):
             figures.setdefault(name, {})["first showing"] = configures
         told = snap["forms"][name].get("extents at show")
-        # A frame the window manager had not told, or told otherwise, when
-        # the window was first shown is corrected once it is known. Later
-        # showings have the frame told before (some window managers take it
-        # away while the window is hidden).
-        allowed = corrections_allowed
+        # Every window manager but KWin tells a window's frame when asked,
+        # before it is mapped: a first showing told another frame than the
+        # one the window ends with is a figure, and is corrected at most once
+        # on KWin alone, which tells the frame only once the window is mapped.
         first = snap["step"] in ("start 0", "countdown 1", "board 1", "about 1")
         if first and told != snap["forms"][name].get("extents"):
-            allowed = 1
             figures.setdefault(name, {}).setdefault("frame told late", []).append(snap["step"])
-        if len(configures) > 1 + allowed:
+        if len(configures) > 1 + corrections_allowed:
             problems.append(f"{snap['step']}: {name} was mapped at {configures[0]} and then went to "
                             + ", ".join(str(c) for c in configures[1:]))
         if name == "Form2" and snap["forms"][name].get("wm state", 1) != 1:

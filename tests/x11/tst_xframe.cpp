@@ -8,16 +8,23 @@
 // before the other is told. Here the test itself plays the window manager,
 // in a virtual X server with no other one, and tells the two in every order,
 // each taken in by the program before the next comes: whatever the order,
-// the window ends where it stood, at its size, with its own frame.
+// the window ends where it stood, at its size, with its own frame. It also
+// plays two window managers' ways that the program must meet: sway's
+// Xwayland, which tiles a window by maximising it, and mutter's estimate of a
+// frame asked for before the window is mapped.
 
 #include "../testing.h"
 
+#include "about/Unit4.h"
+#include "game/Unit2.h"
+#include "game/Unit3.h"
 #include "shell/Unit1.h"
 
 #include <QAbstractNativeEventFilter>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -65,8 +72,11 @@ public:
     // states, and, as every desktop's window manager does, the list of
     // actions the player may take on each window. sway's Xwayland keeps no
     // such list.
+    // A window manager that answers frame requests (_NET_REQUEST_FRAME_EXTENTS)
+    // also lists them, and the program then asks for each window's frame.
     enum class ActionList { Kept, None };
-    void announce(ActionList actions = ActionList::Kept)
+    enum class FrameRequests { NotAnswered, Answered };
+    void announce(ActionList actions = ActionList::Kept, FrameRequests requests = FrameRequests::NotAnswered)
     {
         if (!connected())
             return;
@@ -75,6 +85,13 @@ public:
                                           atom("_NET_WM_STATE_MAXIMIZED_HORZ"), atom("_NET_WM_STATE_FULLSCREEN")};
         if (actions == ActionList::Kept)
             supported.push_back(atom("_NET_WM_ALLOWED_ACTIONS"));
+        if (requests == FrameRequests::Answered) {
+            supported.push_back(atom("_NET_REQUEST_FRAME_EXTENTS"));
+            // The requests are sent to the root window for whoever listens
+            // to its children's news.
+            const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            xcb_change_window_attributes(m_connection, root(), XCB_CW_EVENT_MASK, &mask);
+        }
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, root(), atom("_NET_SUPPORTED"), XCB_ATOM_ATOM,
                             32, uint32_t(supported.size()), supported.data());
         waitUntilDone();
@@ -93,6 +110,38 @@ public:
                                  | XCB_CONFIG_WINDOW_HEIGHT,
                              values);
         waitUntilDone();
+    }
+
+    // The windows whose frame the program has asked for since the last call.
+    std::vector<xcb_window_t> frameRequests()
+    {
+        std::vector<xcb_window_t> windows;
+        const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+                if (message->type == request)
+                    windows.push_back(message->window);
+            }
+            std::free(event);
+        }
+        return windows;
+    }
+
+    // Whether mutter, asked for the window's frame, estimates one: it reads
+    // the decorations field of the window's Motif hints whatever their flags
+    // say, and estimates no frame at all where the field is 0, though it then
+    // maps the window with a title bar.
+    bool mutterEstimatesAFrame(xcb_window_t window)
+    {
+        const xcb_atom_t motif = atom("_MOTIF_WM_HINTS");
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_connection, xcb_get_property(m_connection, false, window, motif, motif, 0, 5),
+                                   nullptr),
+            &std::free);
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 12)
+            return true;
+        return static_cast<const uint32_t *>(xcb_get_property_value(reply.get()))[2] != 0;
     }
 
     // The window's place and size as the X server has them.
@@ -171,6 +220,7 @@ private slots:
     void enlargedAndBackInAnyOrder_data();
     void enlargedAndBackInAnyOrder();
     void tileOfAWindowManagerListingNoActions();
+    void everyWindowAskedForWithItsTitleBar();
 
 private:
     // Tells one thing as the window manager and waits until the program has
@@ -291,6 +341,35 @@ void TestXFrame::tileOfAWindowManagerListingNoActions()
     QCoreApplication::processEvents();
     QVERIFY(Form1->windowState() & Qt::WindowMaximized);
     QCOMPARE(m_manager.geometryOf(window), tile);
+}
+
+// Every window of the set is shown with a title bar, the countdown's with no
+// buttons at all, and its frame is asked for before it is first shown, so
+// that it is mapped at its place and size once and for all: each request must
+// get an estimate of that title bar, mutter's included.
+void TestXFrame::everyWindowAskedForWithItsTitleBar()
+{
+    m_manager.announce(FakeWindowManager::ActionList::Kept, FakeWindowManager::FrameRequests::Answered);
+    m_manager.frameRequests();
+    // The other windows' native windows are made, and their frames asked
+    // for, once the start window is on the screen.
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1, kTimeoutMs));
+    const QList<TForm *> others{Form2, Form3, Form4};
+    std::vector<xcb_window_t> asked;
+    const auto allAsked = [&] {
+        for (xcb_window_t window : m_manager.frameRequests())
+            asked.push_back(window);
+        for (TForm *form : others) {
+            if (!form->windowHandle() || !form->windowHandle()->handle()
+                || std::find(asked.begin(), asked.end(), xcb_window_t(form->winId())) == asked.end())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allAsked(), kTimeoutMs);
+    for (TForm *form : others)
+        QVERIFY2(m_manager.mutterEstimatesAFrame(xcb_window_t(form->winId())), qPrintable(form->objectName()));
 }
 
 int main(int argc, char *argv[])
