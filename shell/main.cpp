@@ -6,6 +6,7 @@
 #include "toolkit/application.h"
 #include "toolkit/label.h"
 
+#include <QGuiApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -114,5 +115,15 @@ int main(int argc, char *argv[])
     // the others measure their labels, and load their fonts, when first shown.
     TLabel::setFitWhenFirstShown(true);
     createWindows(application);
-    return application.Run();
+    const int code = application.Run();
+    // Qt 6.4 can hang for good while it closes its Wayland connection: it
+    // stops its two event threads one after the other, and a read handed to
+    // the first just before it stopped stays pending, which the second then
+    // waits for (about one exit in 30 on sway). The game keeps nothing to
+    // save, so on Wayland it ends here, without taking Qt down first.
+    if (QGuiApplication::platformName().startsWith(u"wayland"_s)) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }
