@@ -131,18 +131,6 @@ public:
         return watch && watch->m_c ? watch : nullptr;
     }
 
-    // Whether the window manager tells which actions the player may take on
-    // a window (_NET_WM_ALLOWED_ACTIONS). One that does not (sway's Xwayland)
-    // marks the windows it tiles maximised: the game keeps that state.
-    bool listsAllowedActions()
-    {
-        for (uint32_t a : property(m_root, "_NET_SUPPORTED", XCB_ATOM_ATOM)) {
-            if (a == atom("_NET_WM_ALLOWED_ACTIONS"))
-                return true;
-        }
-        return false;
-    }
-
     xcb_atom_t atom(const char *name)
     {
         XReply<xcb_intern_atom_reply_t> r(
@@ -314,11 +302,7 @@ public:
     // take the request has its round trip as the X server's.
     bool windowManagerRoundTrip()
     {
-        const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
-        bool supported = false;
-        for (uint32_t a : property(m_root, "_NET_SUPPORTED", XCB_ATOM_ATOM))
-            supported |= a == request;
-        if (!supported) {
+        if (!windowManagerSupports("_NET_REQUEST_FRAME_EXTENTS")) {
             xcb_aux_sync();
             return true;
         }
@@ -340,7 +324,8 @@ public:
         return false;
     }
 
-    bool requestSupported(const char *name)
+    // Whether the running window manager lists the atom in _NET_SUPPORTED.
+    bool windowManagerSupports(const char *name)
     {
         const xcb_atom_t a = atom(name);
         for (uint32_t s : property(m_root, "_NET_SUPPORTED", XCB_ATOM_ATOM)) {
@@ -635,7 +620,9 @@ void serverAccount(QWidget *window, QJsonObject &o)
     o[u"extents at show"] = extentsAtShow().value(window->objectName());
     o[u"extents"] = QJsonArray{l, r, t, b};
     o[u"exposed for Qt"] = window->windowHandle() && window->windowHandle()->isExposed();
-    o[u"actions listed"] = x->listsAllowedActions();
+    // A window manager that lists no allowed actions (sway's Xwayland) marks
+    // the windows it tiles maximised: the game keeps that state.
+    o[u"actions listed"] = x->windowManagerSupports("_NET_WM_ALLOWED_ACTIONS");
 }
 
 QJsonObject describe(QWidget *window, const QList<SwayWindow> &swayTree, const QImage &swayScreen)
@@ -772,7 +759,7 @@ private:
             x->pump();
             const auto id = xcb_window_t(f->internalWinId());
             const std::vector<uint32_t> e = x->property(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-            if (x->requestSupported("_NET_FRAME_EXTENTS") && e.size() != 4) {
+            if (x->windowManagerSupports("_NET_FRAME_EXTENTS") && e.size() != 4) {
                 m_why = u"no frame extents set"_s;
                 return false;
             }
@@ -840,7 +827,7 @@ private:
             // A window manager that takes no frame-extents request has no
             // round trip of its own: its frame has to stand still for five
             // polls (100 ms) instead.
-            if (!x->requestSupported("_NET_REQUEST_FRAME_EXTENTS")) {
+            if (!x->windowManagerSupports("_NET_REQUEST_FRAME_EXTENTS")) {
                 const QJsonArray now = x->configures(id);
                 if (now != m_lastConfigures) {
                     m_lastConfigures = now;
@@ -992,7 +979,7 @@ private:
         // of its own accord (sway's Xwayland marks the windows it tiles so):
         // the window keeps that state. Elsewhere the window is back from the
         // maximised state, as the X server has it.
-        if (!XWatch::instance()->listsAllowedActions()) {
+        if (!XWatch::instance()->windowManagerSupports("_NET_WM_ALLOWED_ACTIONS")) {
             settled(name);
             return;
         }
