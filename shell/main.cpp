@@ -5,8 +5,8 @@
 #include "support/formats.h"
 #include "toolkit/application.h"
 #include "toolkit/label.h"
+#include "toolkit/windowsystem.h"
 
-#include <QGuiApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
     // the first just before it stopped stays pending, which the second then
     // waits for (about one exit in 30 on sway). The game keeps nothing to
     // save, so on Wayland it ends here, without taking Qt down first.
-    if (QGuiApplication::platformName().startsWith(u"wayland"_s)) {
+    if (toolkit::onWayland()) {
         std::fflush(nullptr);
         std::_Exit(code);
     }

@@ -363,7 +363,7 @@ void TForm::setVisible(bool visible)
             // with no frame, as at its first showing, and fits its client
             // area to the decorations, within that outer size, once Qt has
             // made them: it stands where a window of its outer size is put.
-            if (toolkit::decorationsMadeAtEachShowing() && !m_frame.isNull()) {
+            if (toolkit::onWayland() && !m_frame.isNull()) {
                 m_frame = QMargins();
                 m_decorationsToCome = true;
             }

@@ -303,7 +303,7 @@ bool frameExtentsWatched()
     return watched;
 }
 
-bool decorationsMadeAtEachShowing()
+bool onWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

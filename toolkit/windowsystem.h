@@ -72,9 +72,10 @@ bool onX11();
 // says along with its geometry.
 bool frameExtentsWatched();
 
-// Whether the decorations a window has, if any, are Qt's own, made anew at
-// every showing once the compositor has told how it wants them (Wayland):
-// the window's first buffer at a showing has none.
-bool decorationsMadeAtEachShowing();
+// Whether the windows are on a Wayland display, where the decorations a
+// window has, if any, are Qt's own, made anew at every showing once the
+// compositor has told how it wants them: the window's first buffer at a
+// showing has none.
+bool onWayland();
 
 } // namespace toolkit
