@@ -419,7 +419,9 @@ void TForm::frameFromGeometry()
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && isVisible()) {
+    if (watched != windowHandle() || event->type() != QEvent::Expose)
+        return QMainWindow::eventFilter(watched, event);
+    if (isVisible()) {
         // Where Qt draws the decorations itself (Wayland), it makes them anew
         // at every showing, once the window is on the screen, and starts a
         // new buffer of the new size that keeps nothing the window had
@@ -441,8 +443,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         if (!m_applyingSize)
             frameFromGeometry();
     }
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_othersPrepared
-        && this == TApplication::mainForm() && windowHandle()->isExposed()) {
+    if (!m_othersPrepared && this == TApplication::mainForm() && windowHandle()->isExposed()) {
         m_othersPrepared = true;
         // After this event: the main window is on the screen by then.
         QMetaObject::invokeMethod(this, [] {
