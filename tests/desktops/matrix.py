@@ -328,21 +328,19 @@ def check(row, snapshots):
         # The countdown window changes width on purpose; compare its showings at " 3 ".
         comparable = [s for s in shows if name != "Form3" or s[0].startswith("countdown")]
         base = comparable[0]
-        drift = max((abs(s[1][0] - base[1][0]) + abs(s[1][1] - base[1][1]) for s in comparable), default=0)
         shrink = max((abs(s[2][2] - base[2][2]) + abs(s[2][3] - base[2][3]) for s in comparable), default=0)
+        # Where the frame stands: the X server's account on X; on sway's
+        # native Wayland the place is sway's, read from its tree.
+        places = [(s[0], s[1] if x11 else s[4]) for s in comparable if x11 or s[4]]
+        drift = max((abs(p[0] - places[0][1][0]) + abs(p[1] - places[0][1][1]) for _, p in places), default=0)
         figures[name]["drift"] = drift if x11 else None
-        # On sway's native Wayland the place is sway's, read from its tree.
-        places = [(s[0], s[4]) for s in comparable if s[4]]
         if not x11 and places:
-            tree_drift = max(abs(p[0] - places[0][1][0]) + abs(p[1] - places[0][1][1]) for _, p in places)
-            figures[name]["drift (sway's tree)"] = tree_drift
-            if tree_drift:
-                problems.append(f"{name} moved between its showings in sway's tree: " +
-                                ", ".join(f"{step} at {p[0]},{p[1]}" for step, p in places))
+            figures[name]["drift (sway's tree)"] = drift
         figures[name]["size change"] = shrink
-        if x11 and drift:
-            problems.append(f"{name} moved between its showings: " +
-                            ", ".join(f"{s[0]} at {s[1][0]},{s[1][1]}" for s in comparable))
+        if drift:
+            where = "" if x11 else " in sway's tree"
+            problems.append(f"{name} moved between its showings{where}: " +
+                            ", ".join(f"{step} at {p[0]},{p[1]}" for step, p in places))
         # A tiling compositor's tile is taken the same way at every showing.
         if shrink:
             problems.append(f"{name} changed size between its showings: " +
