@@ -57,7 +57,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -324,6 +323,17 @@ public:
         return false;
     }
 
+    // Whether the window manager has the window maximised, as its
+    // _NET_WM_STATE says.
+    bool maximised(xcb_window_t window)
+    {
+        for (uint32_t a : property(window, "_NET_WM_STATE", XCB_ATOM_ATOM)) {
+            if (a == atom("_NET_WM_STATE_MAXIMIZED_VERT") || a == atom("_NET_WM_STATE_MAXIMIZED_HORZ"))
+                return true;
+        }
+        return false;
+    }
+
     // Whether the running window manager lists the atom in _NET_SUPPORTED.
     bool windowManagerSupports(const char *name)
     {
@@ -444,10 +454,6 @@ private:
 
 // ------------------------------------------------------------------ sway
 
-// A window of the game as sway has it in its layout tree (swaymsg -t
-// get_tree): the area it gives the window's surface (its tile, or its
-// floating size) and its whole container, sway's title bar and borders
-// included.
 // The game's other shown windows that may stand over the window, whose
 // pixels there are not the window's: those shown after it in the window set,
 // and the About window, which stands over the start window. The other
@@ -468,6 +474,10 @@ QList<QWidget *> windowsOver(QWidget *window)
     return over;
 }
 
+// A window of the game as sway has it in its layout tree (swaymsg -t
+// get_tree): the area it gives the window's surface (its tile, or its
+// floating size) and its whole container, sway's title bar and borders
+// included.
 struct SwayWindow {
     QString title;
     qint64 xid = 0;  // the X window on sway's Xwayland, 0 for a Wayland window
@@ -967,11 +977,7 @@ private:
         });
         wait(u"the window manager has had the request"_s, [] { return XWatch::instance()->windowManagerRoundTrip(); });
         act(u"maximised?"_s, [name] {
-            XWatch *x = XWatch::instance();
-            const auto id = xcb_window_t(form(name)->internalWinId());
-            bool maximised = false;
-            for (uint32_t a : x->property(id, "_NET_WM_STATE", XCB_ATOM_ATOM))
-                maximised |= a == x->atom("_NET_WM_STATE_MAXIMIZED_VERT") || a == x->atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+            const bool maximised = XWatch::instance()->maximised(xcb_window_t(form(name)->internalWinId()));
             std::printf("AGENT-MAXIMISE %s %s\n", name, maximised ? "maximised by the window manager" : "left as it was by the window manager");
             std::fflush(stdout);
         });
@@ -984,12 +990,8 @@ private:
             return;
         }
         wait(u"%1 not maximised"_s.arg(QLatin1String(name)), [name] {
-            XWatch *x = XWatch::instance();
-            for (uint32_t a : x->property(xcb_window_t(form(name)->internalWinId()), "_NET_WM_STATE", XCB_ATOM_ATOM)) {
-                if (a == x->atom("_NET_WM_STATE_MAXIMIZED_VERT") || a == x->atom("_NET_WM_STATE_MAXIMIZED_HORZ"))
-                    return false;
-            }
-            return !(form(name)->windowState() & Qt::WindowMaximized);
+            return !XWatch::instance()->maximised(xcb_window_t(form(name)->internalWinId()))
+                && !(form(name)->windowState() & Qt::WindowMaximized);
         });
         settled(name);
     }
