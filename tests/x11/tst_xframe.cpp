@@ -72,6 +72,7 @@ public:
     // states, and, as every desktop's window manager does, the list of
     // actions the player may take on each window. sway's Xwayland keeps no
     // such list.
+    //
     // A window manager that answers frame requests (_NET_REQUEST_FRAME_EXTENTS)
     // also lists them, and the program then asks for each window's frame.
     enum class ActionList { Kept, None };
