@@ -6,9 +6,10 @@
 // Loaded into the unchanged game with LD_PRELOAD, it starts with the
 // application object and plays the road a player takes: the About window
 // opened and closed ten times, by OK and by the window manager; games played
-// to their timed end and aborted by the board's close box, the first two with
-// the game's own timers and the others with the countdown's and the game
-// timer's ticks given by hand, so that ten games fit in a few seconds. On the
+// to their timed end and aborted by the board's close box, two of them on the
+// game's own timers and the others with the countdown's and the game timer's
+// ticks given by hand (the game's own held meanwhile), so that eleven games
+// fit in a minute. On the
 // way it asks the window manager to maximise windows (the EWMH request
 // wmctrl sends), minimises the board and closes it, sends close requests to
 // the hidden About window and board as any client can, and has the window
@@ -78,6 +79,9 @@ namespace {
 // and sway's output background (set by matrix.py), so that a pixel of a
 // client area the game has not painted, or painted transparent, shows in it.
 constexpr QRgb kProbeColour = 0xfe01fd;
+// The game timer's interval while the agent holds it: an hour, which only a
+// fault waits out.
+constexpr int kHeldGameMs = 3600 * 1000;
 
 QWidget *form(const char *name)
 {
@@ -1030,25 +1034,51 @@ private:
 
     enum class End { Timer, CloseBox, MinimisedCloseBox };
 
-    // One game. With real timers the countdown and the game time run by
-    // themselves; otherwise each tick is given by hand as soon as the window
-    // has settled.
-    void game(int number, bool realTimers, End end, std::function<void()> duringBoard = {})
+    // A step that runs its action in the same pass of the event loop in which
+    // it finds the game ready, so that no timer of the game comes between.
+    void when(const QString &what, std::function<bool()> ready, std::function<void()> action)
+    {
+        m_steps.push_back({what, std::move(ready), std::move(action)});
+    }
+
+    static void hitTarget()
+    {
+        for (QAbstractButton *b : form("Form2")->findChildren<QAbstractButton *>()) {
+            if (b->text() == u"Click!"_s) {
+                b->click();
+                return;
+            }
+        }
+        fail(u"no button shows the target"_s);
+    }
+
+    // One game whose countdown and game time the agent ticks by hand. The
+    // game's own timers are held from the moment they start, in the same
+    // pass of the event loop, so that however long the agent takes to look
+    // at a window (a picture of sway's output on a loaded machine), no real
+    // tick moves the game on behind its back: the countdown timer is
+    // stopped right after Start, and the game timer, started by the last
+    // tick, is given an interval that only a fault waits out. The game is
+    // still running for the board's close box, and the next "GO! " tick
+    // sets the game timer's interval anew.
+    void game(int number, End end, std::function<void()> duringBoard = {})
     {
         const QString n = QString::number(number);
-        click("Form1", "BitBtn1");
+        act(u"click Form1.BitBtn1, countdown held"_s, [] {
+            control<QAbstractButton>("Form1", "BitBtn1")->click();
+            control<QObject>("Form3", "Timer1")->setProperty("Enabled", false);
+        });
         shown("Form3", u"countdown "_s + n);
-        if (!realTimers) {
-            act(u"countdown to GO!"_s, [] {
-                for (int i = 0; i < 3 && control<QLabel>("Form3", "Label1")->text() != u"GO! "_s; ++i)
-                    tick("Form3");
-            });
-        }
-        wait(u"GO!"_s, [] { return control<QLabel>("Form3", "Label1")->text() == u"GO! "_s; });
+        act(u"countdown to GO!"_s, [] {
+            for (int i = 0; i < 3 && control<QLabel>("Form3", "Label1")->text() != u"GO! "_s; ++i)
+                tick("Form3");
+        });
         settled("Form3");
         snapshot(u"go "_s + n);
-        if (!realTimers)
-            act(u"last tick"_s, [] { tick("Form3"); });
+        act(u"last tick, game time held"_s, [] {
+            tick("Form3");
+            control<QObject>("Form2", "Timer1")->setProperty("Interval", kHeldGameMs);
+        });
         shown("Form2", u"board "_s + n);
         if (duringBoard)
             duringBoard();
@@ -1073,18 +1103,35 @@ private:
             closeByWindowManager("Form2");
             break;
         case End::Timer:
-            act(u"hit the target"_s, [] {
-                for (QAbstractButton *b : form("Form2")->findChildren<QAbstractButton *>()) {
-                    if (b->text() == u"Click!"_s) {
-                        b->click();
-                        return;
-                    }
-                }
-                fail(u"no button shows the target"_s);
-            });
-            if (!realTimers)
-                act(u"time is up"_s, [] { tick("Form2"); });
+            act(u"hit the target"_s, [] { hitTarget(); });
+            act(u"time is up"_s, [] { tick("Form2"); });
             break;
+        }
+        wait(u"start window back"_s, [] { return form("Form1")->isVisible() && !form("Form2")->isVisible(); });
+        shown("Form1", u"start "_s + n);
+    }
+
+    // One game on the game's own timers, from Start to its end, as a player
+    // plays it. The agent looks at no window while they run, since a look
+    // may take longer than the countdown's second: the countdown and the
+    // board are looked at in the games ticked by hand. A game ended by its
+    // timer is three seconds long, and its target is hit in the pass of the
+    // event loop that finds the board shown, long before the game time is
+    // up. A game ended by the close box lasts five minutes, which only a
+    // fault waits out, so that the board can settle before it is closed.
+    void realGame(int number, End end)
+    {
+        const QString n = QString::number(number);
+        act(u"game length"_s, [end] {
+            control("Form1", "up1")->setProperty("Position", end == End::Timer ? 0 : 5);
+            control("Form1", "Up2")->setProperty("Position", 3);
+        });
+        click("Form1", "BitBtn1");
+        if (end == End::Timer) {
+            when(u"board shown, hit the target"_s, [] { return form("Form2")->isVisible(); }, [] { hitTarget(); });
+        } else {
+            shown("Form2", u"board "_s + n);
+            closeByWindowManager("Form2");
         }
         wait(u"start window back"_s, [] { return form("Form1")->isVisible() && !form("Form2")->isVisible(); });
         shown("Form1", u"start "_s + n);
@@ -1130,14 +1177,6 @@ private:
     void build()
     {
         shown("Form1", u"start 0"_s);
-        // Three-second games: the games with the game's own timers end by
-        // themselves, and the board is to be settled, looked at and clicked
-        // before that, also on a loaded machine that reads sway's output
-        // for each look.
-        act(u"three-second games"_s, [] {
-            control("Form1", "up1")->setProperty("Position", 0);
-            control("Form1", "Up2")->setProperty("Position", 3);
-        });
         for (int i = 1; i <= 10; ++i)
             about(i, i % 2 == 0, i == 3);
         closeRequestWhileHidden("Form4");
@@ -1145,21 +1184,20 @@ private:
         shown("Form1", u"start about"_s);
         maximiseByWindowManager("Form1");
         snapshot(u"start maximised"_s);
-        game(1, true, End::Timer);
-        game(2, true, End::CloseBox);
-        game(3, false, End::Timer, [this] {
+        // The first game is ticked by hand, so that the first showings of
+        // the countdown and the board are looked at.
+        game(1, End::Timer);
+        realGame(2, End::CloseBox);
+        game(3, End::Timer, [this] {
             maximiseByWindowManager("Form2");
             snapshot(u"board maximised"_s);
         });
-        game(4, false, End::MinimisedCloseBox);
-        game(5, false, End::Timer);
+        game(4, End::MinimisedCloseBox);
+        realGame(5, End::Timer);
         closeRequestWhileHidden("Form2");
-        // The window manager's restart may take longer than a three-second game.
-        act(u"a long game"_s, [] { control("Form1", "up1")->setProperty("Position", 5); });
-        game(6, false, End::Timer, [this] { restartWindowManager(); });
-        act(u"three-second games again"_s, [] { control("Form1", "up1")->setProperty("Position", 0); });
+        game(6, End::Timer, [this] { restartWindowManager(); });
         for (int i = 7; i <= 11; ++i)
-            game(i, false, i == 8 ? End::CloseBox : End::Timer);
+            game(i, i == 8 ? End::CloseBox : End::Timer);
         act(u"done"_s, [] { std::printf("AGENT-DONE\n"); std::fflush(stdout); });
         closeByWindowManager("Form1");
     }
