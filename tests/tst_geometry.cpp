@@ -60,6 +60,10 @@ private slots:
     void clientPositionInsideFrame();
     void decorationShrink_data();
     void decorationShrink();
+    void monitorOfFrame_data();
+    void monitorOfFrame();
+    void keptInWorkArea_data();
+    void keptInWorkArea();
 };
 
 void TestGeometry::windowSizeForDefinition_data()
@@ -191,6 +195,56 @@ void TestGeometry::decorationShrink()
     QFETCH(QMargins, decoration);
     QFETCH(bool, shrink);
     QCOMPARE(toolkit::isDecorationShrink(QSize(322, 264), reported, decoration), shrink);
+}
+
+// Two monitors side by side, the right one larger, as a player's desk has them.
+void TestGeometry::monitorOfFrame_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<int>("monitor");
+
+    QTest::newRow("whole on the left") << QRect(476, 363, 328, 297) << 0;
+    QTest::newRow("whole on the right") << QRect(1756, 391, 328, 297) << 1;
+    QTest::newRow("across the seam, centre on the right") << QRect(1200, 300, 384, 322) << 1;
+    QTest::newRow("across the seam, centre on the left") << QRect(1000, 300, 384, 322) << 0;
+    QTest::newRow("centre below the left monitor, mostly on the right")
+        << QRect(1100, 900, 553, 437) << 1;
+    QTest::newRow("on none") << QRect(4000, 4000, 328, 297) << -1;
+}
+
+void TestGeometry::monitorOfFrame()
+{
+    QFETCH(QRect, frame);
+    QFETCH(int, monitor);
+    const QList<QRect> monitors{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+    QCOMPARE(toolkit::monitorOf(frame, monitors), monitor);
+}
+
+// A panel's strut takes its strip out of the area where a frame is kept: a
+// frame centred on a short screen moves below a top panel, or above a bottom
+// one, by the least distance, its title bar first.
+void TestGeometry::keptInWorkArea_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QPoint>("position");
+
+    const QRect topPanel(0, 60, 1280, 440), bottomPanel(0, 0, 1280, 440);
+    QTest::newRow("start window clear of a top panel") << QRect(476, 101, 328, 297) << topPanel << QPoint(476, 101);
+    QTest::newRow("start window under a top panel") << QRect(476, 20, 328, 297) << topPanel << QPoint(476, 60);
+    QTest::newRow("board taller than the work area, top panel")
+        << QRect(363, 14, 553, 471) << topPanel << QPoint(363, 60);
+    QTest::newRow("board over a bottom panel") << QRect(363, 14, 553, 400) << bottomPanel << QPoint(363, 14);
+    QTest::newRow("board taller than the work area, bottom panel")
+        << QRect(363, 14, 553, 471) << bottomPanel << QPoint(363, 0);
+}
+
+void TestGeometry::keptInWorkArea()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, workArea);
+    QFETCH(QPoint, position);
+    QCOMPARE(toolkit::wholeOnScreen(frame, workArea), position);
 }
 
 QTEST_APPLESS_MAIN(TestGeometry)

@@ -42,6 +42,10 @@ TApplication::TApplication(int &argc, char **argv)
     // the window keeps the frame it was last told.
     toolkit::watchFrameExtents([this](WId native, toolkit::WindowNews news) {
         for (TForm *form : std::as_const(m_forms)) {
+            if (news == toolkit::WindowNews::ManagerChanged) {
+                QMetaObject::invokeMethod(form, &TForm::windowManagerChanged, Qt::QueuedConnection);
+                continue;
+            }
             if (form->internalWinId() != native)
                 continue;
             if (news == toolkit::WindowNews::FrameSet) {
@@ -87,8 +91,9 @@ TForm *TApplication::mainForm()
 int TApplication::Run()
 {
     // The main window is shown at once, or, where it has asked the window
-    // manager for its frame, as soon as the answer is in: its first showing
-    // is then sized and centred with its own frame.
+    // manager for its frame, as soon as the answer is in (its first showing
+    // is then sized and centred with its own frame), or the wait for it is
+    // over.
     if (TForm *main = theMainForm) {
         if (main->frameAwaited())
             connect(main, &TForm::frameKnown, main, [main] { main->show(); }, Qt::SingleShotConnection);

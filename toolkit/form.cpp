@@ -35,12 +35,27 @@ TForm *lastActiveForm = nullptr;
 
 // The window states that are not the window's normal size and place.
 constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// The monitor a frame stands on, or the primary one where it stands on none.
+const QScreen *monitorOf(const QRect &frame)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QList<QRect> monitors;
+    for (const QScreen *screen : screens)
+        monitors.append(screen->geometry());
+    const int i = toolkit::monitorOf(frame, monitors);
+    return i >= 0 ? screens[i] : QGuiApplication::primaryScreen();
+}
 } // namespace
 
 TForm::TForm(QWidget *parent)
     : QMainWindow(parent)
 {
     applyWindowFlags();
+    m_frameWait.setSingleShot(true);
+    m_frameWait.setTimerType(Qt::PreciseTimer);
+    m_frameWait.setInterval(kFrameAnswerBoundMs);
+    connect(&m_frameWait, &QTimer::timeout, this, &TForm::frameWaitOver);
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         m_focusWatch = connect(app, &QApplication::focusChanged, this,
                                [this](QWidget *, QWidget *now) { rememberFocus(now); });
@@ -267,15 +282,15 @@ void TForm::loaded()
 }
 
 // Where the frame's top left goes at the window's first showing, for a frame
-// of the given outer size (the window's present one if none is given).
+// of the given outer size (the window's present one if none is given):
+// centred on the primary monitor, or over the main window.
 QPoint TForm::ruleFramePosition(QSize outer) const
 {
     if (!outer.isValid())
         outer = toolkit::outerSize(size(), frameMargins());
     if (m_position == poScreenCenter) {
-        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen)
-            return toolkit::centredIn(outer, screen->geometry());
+        if (const QScreen *primary = QGuiApplication::primaryScreen())
+            return toolkit::centredIn(outer, primary->geometry());
     } else if (m_position == poMainFormCenter) {
         const TForm *main = TApplication::mainForm();
         if (main && main != this)
@@ -285,19 +300,22 @@ QPoint TForm::ruleFramePosition(QSize outer) const
 }
 
 // Puts the frame's top left at the given place, or as near as keeps the
-// whole frame on the screen. The window system is given the client's
-// position, which stays where it is when a window manager takes the window
-// over (restarted, or another one started): a frame's position would be read
-// as the client's by some of them, and move the window by its title bar.
+// whole frame on the monitor it stands on, out of the panels there (the
+// monitor's work area), so that its title bar can be grabbed; a window
+// centred over the main window stands on the main window's monitor. The
+// window system is given the client's position, which stays where it is when
+// a window manager takes the window over (restarted, or another one
+// started): a frame's position would be read as the client's by some of
+// them, and move the window by its title bar.
 void TForm::placeAt(const QPoint &framePosition, QSize windowSize)
 {
     if (!windowSize.isValid())
         windowSize = size();
     const QMargins frame = frameMargins();
+    const QRect wanted(framePosition, toolkit::outerSize(windowSize, frame));
     QPoint at = framePosition;
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        at = toolkit::wholeOnScreen(QRect(at, toolkit::outerSize(windowSize, frame)), screen->geometry());
+    if (const QScreen *monitor = monitorOf(wanted))
+        at = toolkit::wholeOnScreen(wanted, monitor->availableGeometry());
     m_framePosition = at;
     const QRect client(toolkit::clientPosition(at, frame), windowSize);
     // Qt sends no geometry it believes the window has already. But a window
@@ -339,7 +357,36 @@ void TForm::prepareNativeWindow()
         if (windowHandle() && main->windowHandle())
             windowHandle()->setTransientParent(main->windowHandle());
     }
+    askFrame();
+}
+
+// Asks the window manager for the frame it will draw, and waits for the
+// answer no longer than the bound.
+void TForm::askFrame()
+{
     m_frameAsked = toolkit::requestFrameExtents(windowHandle());
+    if (m_frameAsked)
+        m_frameWait.start();
+    else
+        m_frameWait.stop();
+}
+
+// No answer within the bound: a window manager that lists the request and
+// never answers it. The window waits no longer; shown, it is placed as one
+// whose frame is told only once it is mapped, and fits itself to the frame
+// whenever that is told.
+void TForm::frameWaitOver()
+{
+    if (std::exchange(m_frameAsked, false))
+        emit frameKnown();
+}
+
+void TForm::windowManagerChanged()
+{
+    const QWindow *window = windowHandle();
+    if (!window || !window->handle() || isVisible())
+        return;
+    askFrame();
 }
 
 void TForm::setVisible(bool visible)
@@ -470,6 +517,7 @@ void TForm::frameChangedByWindowSystem(bool toldWhileHidden)
         return;
     const bool answered = m_frameAsked;
     m_frameAsked = false;
+    m_frameWait.stop();
     readFrame();
     frameMaybeChanged();
     if (answered)

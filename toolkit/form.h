@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QPalette>
 #include <QPointer>
+#include <QTimer>
 #include <stdexcept>
 
 // What happens to a window after its close handler has run.
@@ -112,9 +113,14 @@ public:
     QMargins frameMargins() const;
 
     // Whether the window has asked the window manager for the frame it will
-    // draw and the answer has not come yet. The main window is first shown
-    // once it has come, sized and placed with its own frame.
+    // draw and is still waiting for the answer. The main window is first
+    // shown once it has come, sized and placed with its own frame, or once
+    // the wait is over without it (a window manager that never answers).
     bool frameAwaited() const { return m_frameAsked; }
+    // How long a window waits for the answer at most. Window managers answer
+    // within tens of milliseconds; the bound only ends the wait for one that
+    // never does, and decides no size or place.
+    static constexpr int kFrameAnswerBoundMs = 1000;
     // The window system set or changed this window's frame (while the window
     // was hidden, or not): the size and, while the window is being placed,
     // its place are fitted to it.
@@ -122,12 +128,17 @@ public:
     // The window manager changed this window's state (maximised or not): a
     // frame it told before the state changed is read now.
     void stateChangedByWindowSystem();
+    // A window manager started (or replaced another): a hidden window asks
+    // it for the frame it will draw. A shown one is framed as it is taken
+    // over, and hears of it by its frame's news.
+    void windowManagerChanged();
 
 signals:
     // The window became the program's active window, coming from another
     // window of the program (a return from another application does not count).
     void activated();
-    // The frame asked for has been told (frameAwaited() turned false).
+    // The wait for the frame asked for is over (frameAwaited() turned false):
+    // the frame was told, or the bound passed without an answer.
     void frameKnown();
     // The player asked to close the window; the handler may change the action.
     void closing(TCloseAction &action);
@@ -162,6 +173,8 @@ private:
     void applyOuterSize(const QPoint *framePosition = nullptr);
     void applyWindowFlags();
     void prepareNativeWindow();
+    void askFrame();
+    void frameWaitOver();
     QPoint ruleFramePosition(QSize outer = QSize()) const;
     void placeAt(const QPoint &framePosition, QSize windowSize = QSize());
     void readFrame();
@@ -190,6 +203,7 @@ private:
     bool m_firstShowing = false;  // shown for the first time and not hidden since
     bool m_decorationsToCome = false;  // shown with none of Qt's decorations, which Qt makes next
     bool m_frameAsked = false;    // the frame asked of the window manager, no answer yet
+    QTimer m_frameWait;           // ends the wait for the answer
     bool m_framePassedOver = false;  // last read while maximised or the like: not the window's own
     bool m_leftToWindowManager = false;  // maximised by the window manager of its own accord when hidden
     bool m_othersPrepared = false;  // (main window) the other windows' native windows made

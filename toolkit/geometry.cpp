@@ -48,6 +48,23 @@ QPoint wholeOnScreen(const QRect &frame, const QRect &screen)
     return {x, y};
 }
 
+int monitorOf(const QRect &frame, const QList<QRect> &monitors)
+{
+    int best = -1;
+    qint64 bestArea = 0;
+    for (int i = 0; i < monitors.size(); ++i) {
+        if (monitors[i].contains(frame.center()))
+            return i;
+        const QRect common = monitors[i].intersected(frame);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = i;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
 QPoint clientPosition(const QPoint &framePosition, const QMargins &frame)
 {
     return framePosition + QPoint(frame.left(), frame.top());

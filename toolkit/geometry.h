@@ -8,6 +8,7 @@
 // out. TForm calls these; the tests feed them frames measured on real
 // window managers.
 
+#include <QList>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -42,6 +43,11 @@ QPoint centredIn(const QSize &outer, const QRect &area);
 // The frame's top left moved the least so that the frame lies whole on the
 // screen; a frame larger than the screen keeps its top left corner on it.
 QPoint wholeOnScreen(const QRect &frame, const QRect &screen);
+
+// Which of the monitors (their rectangles on the desktop) a frame stands on:
+// the one that holds its centre, or else the one it overlaps most; -1 where
+// it lies on none of them.
+int monitorOf(const QRect &frame, const QList<QRect> &monitors);
 
 // The window's own top left for a frame standing at framePosition.
 QPoint clientPosition(const QPoint &framePosition, const QMargins &frame);

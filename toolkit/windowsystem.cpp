@@ -45,6 +45,8 @@ enum Atom {
     NetWmStateMaximizedHorz,
     NetWmStateFullscreen,
     NetWmAllowedActions,
+    NetSupportingWmCheck,
+    WmS0,
     MotifWmHints,
     AtomCount
 };
@@ -54,7 +56,8 @@ xcb_atom_t atom(xcb_connection_t *connection, Atom which)
     static constexpr std::array<const char *, AtomCount> names{
         "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",
         "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS"};
+        "_NET_WM_STATE_FULLSCREEN", "_NET_WM_ALLOWED_ACTIONS", "_NET_SUPPORTING_WM_CHECK", "WM_S0",
+        "_MOTIF_WM_HINTS"};
     static xcb_connection_t *internedFor = nullptr;
     static std::array<xcb_atom_t, AtomCount> atoms{};
     if (internedFor != connection) {
@@ -109,6 +112,42 @@ bool listsAnyOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pr
     return false;
 }
 
+// The window a window property names (a WINDOW property), or none.
+xcb_window_t windowNamedBy(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, false, window, property, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32
+        || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_window_t)))
+        return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+}
+
+// Whether a window manager runs on the screen: one owns the WM_S0 selection
+// (ICCCM), or the root window's _NET_SUPPORTING_WM_CHECK names a window that
+// exists and names itself (EWMH). A window manager that died leaves its
+// _NET_SUPPORTED and its check property on the root window, but its check
+// window and its selection go with its connection: nobody would answer a
+// request then.
+bool windowManagerRuns(xcb_connection_t *connection, xcb_window_t root)
+{
+    const xcb_atom_t selection = atom(connection, WmS0);
+    if (selection != XCB_ATOM_NONE) {
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr),
+            &std::free);
+        if (owner && owner->owner != XCB_WINDOW_NONE)
+            return true;
+    }
+    const xcb_atom_t check = atom(connection, NetSupportingWmCheck);
+    const xcb_window_t named = windowNamedBy(connection, root, check);
+    // A window that does not exist has no properties: it names nothing.
+    return named != XCB_WINDOW_NONE && windowNamedBy(connection, named, check) == named;
+}
+
 // The Motif window manager hints: flags, functions, decorations, input mode,
 // status. The functions and the decorations are read only where their flag is
 // set.
@@ -159,9 +198,11 @@ void fillUnsaidDecorations(xcb_connection_t *connection, xcb_window_t window)
 
 class FrameExtentsFilter : public QAbstractNativeEventFilter {
 public:
-    FrameExtentsFilter(xcb_atom_t extents, xcb_atom_t state, std::function<void(WId, WindowNews)> told)
+    FrameExtentsFilter(xcb_atom_t extents, xcb_atom_t state, xcb_atom_t check,
+                       std::function<void(WId, WindowNews)> told)
         : m_extents(extents)
         , m_state(state)
+        , m_check(check)
         , m_told(std::move(told))
     {
     }
@@ -178,6 +219,8 @@ public:
                                                                                  : WindowNews::FrameRemoved);
             } else if (property->atom == m_state) {
                 m_told(property->window, WindowNews::StateChanged);
+            } else if (property->atom == m_check) {
+                m_told(property->window, WindowNews::ManagerChanged);
             }
         }
         return false;  // Qt handles the event as ever
@@ -186,6 +229,7 @@ public:
 private:
     xcb_atom_t m_extents;
     xcb_atom_t m_state;
+    xcb_atom_t m_check;
     std::function<void(WId, WindowNews)> m_told;
 };
 
@@ -200,8 +244,9 @@ bool requestFrameExtents(QWindow *window)
     const xcb_window_t root = rootOf(connection, native);
     const xcb_atom_t request = atom(connection, NetRequestFrameExtents);
     // Asked afresh each time: a window manager started later may answer
-    // otherwise.
-    if (root == XCB_WINDOW_NONE || !listsAnyOf(connection, root, atom(connection, NetSupported), {request}))
+    // otherwise, and one that died answers nothing.
+    if (root == XCB_WINDOW_NONE || !listsAnyOf(connection, root, atom(connection, NetSupported), {request})
+        || !windowManagerRuns(connection, root))
         return false;
     fillUnsaidDecorations(connection, native);
     xcb_client_message_event_t message = {};
@@ -259,8 +304,21 @@ void watchFrameExtents(std::function<void(WId, WindowNews)> told)
     const xcb_atom_t extents = atom(connection, NetFrameExtents);
     if (extents == XCB_ATOM_NONE)
         return;
+    // A window manager that starts sets the root window's check property:
+    // the root window's property changes are heard too, added to whatever
+    // Qt listens to there.
+    for (xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem;
+         xcb_screen_next(&screens)) {
+        const xcb_window_t root = screens.data->root;
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root), nullptr),
+            &std::free);
+        const uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    }
     // Lives as long as the application, which removes it when it goes.
-    auto *filter = new FrameExtentsFilter(extents, atom(connection, NetWmState), std::move(told));
+    auto *filter = new FrameExtentsFilter(extents, atom(connection, NetWmState),
+                                          atom(connection, NetSupportingWmCheck), std::move(told));
     QCoreApplication::instance()->installNativeEventFilter(filter);
     QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [filter] {
         delete filter;

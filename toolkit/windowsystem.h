@@ -21,9 +21,10 @@ class QWindow;
 namespace toolkit {
 
 // Asks the window manager to set the frame extents of the window, whose
-// native window exists and is not mapped yet. Returns whether an answer is
-// to come: only on X11, where the root window's _NET_SUPPORTED lists the
-// request.
+// native window exists and is not mapped yet. Returns whether an answer may
+// come: only on X11, where the root window's _NET_SUPPORTED lists the request
+// and a window manager runs (one that died leaves that list behind). A window
+// manager may still never answer: the wait for it needs a bound.
 bool requestFrameExtents(QWindow *window);
 
 // Whether the window manager has the window maximised or full screen now, as
@@ -48,11 +49,13 @@ enum class WindowNews {
     FrameSet,      // it set or changed the window's frame extents
     FrameRemoved,  // it took them away, as some do when a window is hidden
     StateChanged,  // it changed the window's state (maximised, full screen, ...)
+    ManagerChanged,  // (the root window) a window manager started, or says it runs
 };
 
 // Calls told(window, news) whenever the window manager sets, changes or takes
 // away the frame extents of a native window of the program, or changes its
-// state (X11 only). A window manager may tell the frame that goes with a new
+// state, and told(root window, ManagerChanged) when a window manager sets
+// the root window's check property, as one does when it starts (X11 only). A window manager may tell the frame that goes with a new
 // state before the state itself, or after it. It is called before Qt has seen
 // the change; read the frame after returning to the event loop.
 void watchFrameExtents(std::function<void(WId, WindowNews)> told);

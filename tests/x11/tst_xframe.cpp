@@ -11,7 +11,8 @@
 // the window ends where it stood, at its size, with its own frame. It also
 // plays two window managers' ways that the program must meet: sway's
 // Xwayland, which tiles a window by maximising it, and mutter's estimate of a
-// frame asked for before the window is mapped.
+// frame asked for before the window is mapped; and window managers that
+// cannot answer: one killed, one that never answers, one started late.
 
 #include "../testing.h"
 
@@ -19,8 +20,11 @@
 #include "game/Unit2.h"
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
+#include "toolkit/geometry.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 
 #include <xcb/xcb.h>
 
@@ -95,6 +99,36 @@ public:
         }
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, root(), atom("_NET_SUPPORTED"), XCB_ATOM_ATOM,
                             32, uint32_t(supported.size()), supported.data());
+        showSignOfLife();
+        waitUntilDone();
+    }
+
+    // A running window manager's sign of life: a window of its own that
+    // names itself in _NET_SUPPORTING_WM_CHECK, and that the root window's
+    // property of that name names too. The root window's property is set
+    // anew, as a window manager does when it starts.
+    void showSignOfLife()
+    {
+        const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+        if (m_checkWindow == XCB_WINDOW_NONE) {
+            m_checkWindow = xcb_generate_id(m_connection);
+            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_checkWindow, root(), -1, -1, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_checkWindow, check, XCB_ATOM_WINDOW, 32, 1,
+                                &m_checkWindow);
+        }
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, root(), check, XCB_ATOM_WINDOW, 32, 1,
+                            &m_checkWindow);
+        waitUntilDone();
+    }
+
+    // Dies as a killed window manager does: its windows go with its
+    // connection, what it set on the root window stays.
+    void die()
+    {
+        if (m_checkWindow != XCB_WINDOW_NONE)
+            xcb_destroy_window(m_connection, m_checkWindow);
+        m_checkWindow = XCB_WINDOW_NONE;
         waitUntilDone();
     }
 
@@ -179,6 +213,7 @@ private:
     }
 
     xcb_connection_t *m_connection;
+    xcb_window_t m_checkWindow = XCB_WINDOW_NONE;
 };
 
 // Counts the property changes of one window that reach the program, before
@@ -222,8 +257,16 @@ private slots:
     void enlargedAndBackInAnyOrder();
     void tileOfAWindowManagerListingNoActions();
     void everyWindowAskedForWithItsTitleBar();
+    void frameAskedOnlyOfARunningWindowManager_data();
+    void frameAskedOnlyOfARunningWindowManager();
+    void silentWindowManagerWaitedForWithinTheBound();
+    void windowManagerStartedLaterIsAsked();
 
 private:
+    // The windows built anew, now that the window manager is as the test
+    // wants it: the main window asks for its frame as it is built.
+    static void rebuildWindows();
+
     // Tells one thing as the window manager and waits until the program has
     // taken it in: the property change has reached it, and what it queued on
     // it has run.
@@ -371,6 +414,94 @@ void TestXFrame::everyWindowAskedForWithItsTitleBar()
     QTRY_VERIFY_WITH_TIMEOUT(allAsked(), kTimeoutMs);
     for (TForm *form : others)
         QVERIFY2(m_manager.mutterEstimatesAFrame(xcb_window_t(form->winId())), qPrintable(form->objectName()));
+}
+
+void TestXFrame::rebuildWindows()
+{
+    Application->destroyForms();
+    createWindows(*Application);
+}
+
+// A window manager that was killed leaves its list of what it supports on the
+// root window, though nobody answers any more: a window that waited for its
+// answer would never be shown. Only a running one is asked.
+void TestXFrame::frameAskedOnlyOfARunningWindowManager_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("running") << false;
+    QTest::newRow("killed, its list left behind") << true;
+}
+
+void TestXFrame::frameAskedOnlyOfARunningWindowManager()
+{
+    QFETCH(bool, killed);
+    m_manager.announce(FakeWindowManager::ActionList::Kept, FakeWindowManager::FrameRequests::Answered);
+    if (killed)
+        m_manager.die();
+    m_manager.frameRequests();
+    rebuildWindows();
+    QCOMPARE(Form1->frameAwaited(), !killed);
+    if (!killed) {
+        std::vector<xcb_window_t> asked;
+        const auto anyAsked = [&] {
+            for (xcb_window_t window : m_manager.frameRequests())
+                asked.push_back(window);
+            return !asked.empty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(anyAsked(), kTimeoutMs);
+        QCOMPARE(asked.front(), xcb_window_t(Form1->winId()));
+    }
+}
+
+// A window manager that lists the request and never answers it: the wait
+// for the answer ends after the bound, and the frame told later, once the
+// window is on the screen, is the window's: it fits its size to it and is
+// centred by its rule again, frame included.
+void TestXFrame::silentWindowManagerWaitedForWithinTheBound()
+{
+    m_manager.announce(FakeWindowManager::ActionList::Kept, FakeWindowManager::FrameRequests::Answered);
+    rebuildWindows();
+    QVERIFY(Form1->frameAwaited());
+    QSignalSpy waitOver(Form1, &TForm::frameKnown);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(waitOver.wait(kTimeoutMs));
+    qInfo("the wait for a frame never told ended after %lld ms", clock.elapsed());
+    QVERIFY(clock.elapsed() >= TForm::kFrameAnswerBoundMs);
+    QVERIFY(!Form1->frameAwaited());
+
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1, kTimeoutMs));
+    const auto window = xcb_window_t(Form1->winId());
+    m_news = std::make_unique<PropertyNews>(window);
+    tell([&] { m_manager.setFrame(window, kNormalFrame); });
+    const QSize outer = rectOf(definitionOf(u"Form1"_s).value(u"outer")).size();
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->size(), outer - QSize(2, 25), kTimeoutMs);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.geometryOf(window).topLeft(),
+                              toolkit::centredIn(outer, screen) + QPoint(1, 20), kTimeoutMs);
+}
+
+// No window manager ran when the windows were made; one that starts later
+// announces itself on the root window, and a hidden window asks it for its
+// frame then, so that it is shown with it.
+void TestXFrame::windowManagerStartedLaterIsAsked()
+{
+    m_manager.announce(FakeWindowManager::ActionList::Kept, FakeWindowManager::FrameRequests::Answered);
+    m_manager.die();
+    rebuildWindows();
+    QVERIFY(!Form1->frameAwaited());
+    m_manager.frameRequests();
+
+    m_manager.announce(FakeWindowManager::ActionList::Kept, FakeWindowManager::FrameRequests::Answered);
+    std::vector<xcb_window_t> asked;
+    const auto form1Asked = [&] {
+        for (xcb_window_t window : m_manager.frameRequests())
+            asked.push_back(window);
+        return std::find(asked.begin(), asked.end(), xcb_window_t(Form1->winId())) != asked.end();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(form1Asked(), kTimeoutMs);
+    QVERIFY(Form1->frameAwaited());
 }
 
 int main(int argc, char *argv[])
