@@ -32,14 +32,20 @@ QByteArray triedPlatform;
 // window, back where they stood), which a program can do on an X display but
 // not on a Wayland one, where the compositor places every window. So an X
 // display is used wherever there is one (Xwayland in a Wayland session
-// included), unless the player chose a platform with QT_QPA_PLATFORM.
+// included), unless the player chose a platform with QT_QPA_PLATFORM. Where
+// both are named, Qt tries the X display first and the Wayland display if the
+// X display does not open (an X server that died while the compositor runs).
 void choosePlatform()
 {
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         triedPlatform = qgetenv("QT_QPA_PLATFORM");
-    else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+    else if (x11 && wayland)
+        triedPlatform = "xcb;wayland";
+    else if (x11)
         triedPlatform = "xcb";
-    else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    else if (wayland)
         triedPlatform = "wayland";
     else
         return;
@@ -52,6 +58,10 @@ void choosePlatform()
     QString help;
     if (triedPlatform.isEmpty()) {
         help = u"start it from a desktop session, or give it one (for example: xvfb-run zumbalo)"_s;
+    } else if (triedPlatform == "xcb;wayland") {
+        line += u": tried the X display %1 and the Wayland display %2"_s.arg(qEnvironmentVariable("DISPLAY"),
+                                                                           qEnvironmentVariable("WAYLAND_DISPLAY"));
+        help = u"check that the X server or the compositor runs (DISPLAY, XAUTHORITY, WAYLAND_DISPLAY)"_s;
     } else if (triedPlatform.startsWith("xcb")) {
         line += u": tried the X display %1"_s.arg(qEnvironmentVariable("DISPLAY"));
         help = u"check that its X server runs and lets this user in (DISPLAY, XAUTHORITY)"_s;

@@ -130,8 +130,10 @@ void TestProgram::noDisplay_data()
     QTest::newRow("Wayland display that is not there")
         << QString() << QString("wayland-none")
         << QStringList{"tried the Wayland display wayland-none", "(", "WAYLAND_DISPLAY"};
-    QTest::newRow("an X display is used before a Wayland one")
-        << QString(":87") << QString("wayland-none") << QStringList{"tried the X display :87"};
+    QTest::newRow("neither the X display nor the Wayland display opens")
+        << QString(":87") << QString("wayland-none")
+        << QStringList{"tried the X display :87 and the Wayland display wayland-none", "could not connect",
+                       "WAYLAND_DISPLAY"};
 }
 
 void TestProgram::noDisplay()

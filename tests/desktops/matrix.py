@@ -8,7 +8,9 @@
 ROW is one of openbox, xfwm4, mutter, kwin (each an X server, Xvfb, managed by
 that window manager), sway-wayland (sway's headless backend, the game on
 native Wayland through qt6-wayland, sway drawing the title bars), sway-csd
-(the same, the game drawing its own title bars, as GNOME and weston have it)
+(the same, the game drawing its own title bars, as GNOME and weston have it;
+on both, DISPLAY names an X display that does not open, which the game passes
+over for the Wayland one)
 or sway-xwayland (the same compositor, the game through its Xwayland). PROGRAM is the game and AGENT the player that is
 loaded into it (agent.cpp): it plays the road of a player and prints every
 window's frame, client area and controls after each step. REPORT, if given,
@@ -235,6 +237,11 @@ class Row:
             self.run(["swaymsg", f"exec 'echo $DISPLAY > {marker}'"])
             display = wait_for("sway's Xwayland display", lambda: read_text(marker).strip(), 20)
             self.env = dict(env, DISPLAY=display)
+        else:
+            # An X display named that does not open, as when the X server of
+            # a session died while the compositor runs: the game is to use
+            # the Wayland display instead.
+            self.env = dict(env, DISPLAY=dead_display())
         self.close_command = f"SWAYSOCK={env['SWAYSOCK']} swaymsg '[title=\"^{{pattern}}$\"] kill'"
 
     # ------------------------------------------------------------ the game
@@ -535,6 +542,14 @@ def first_controls(snapshots, name):
     return {}
 
 
+def dead_display():
+    """The name of an X display that no server holds."""
+    for n in range(90, 200):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return f":{n}"
+    raise Failure("no free X display number")
+
+
 def x11_row(row):
     return row in X_ROWS or row == "sway-xwayland"
 
@@ -568,6 +583,8 @@ def main():
         snapshots, output = r.play(program, agent)
         problems, figures = check(row, snapshots)
         problems += check_hold(output)
+        if row in SWAY_ROWS and not x11_row(row) and figures["platform"] != "wayland":
+            problems.append(f"with a dead X display named, the game is on {figures['platform']}, not Wayland")
         figures["load"] = loaded
         figures["seconds"] = round(time.monotonic() - started, 1)
         figures["window manager"] = [line for line in output.splitlines()
