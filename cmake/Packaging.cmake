@@ -30,9 +30,11 @@ install(FILES resources/${ZUMBALO_APP_ID}.metainfo.xml
 # The application icon for menus and software centres, made at build time
 # from the same 32 x 32 picture the program shows: at its own size, and
 # enlarged pixel by pixel for those that want 64 or 128 pixels (a software
-# centre lists no application without an icon of at least 64).
+# centre lists no application without an icon of at least 64). The tool has
+# the picture built in from resources.qrc, as the program has; it is made
+# again whenever the picture changes.
 add_executable(zumbalo_icon_png packaging/icon_png.cpp)
-target_link_libraries(zumbalo_icon_png PRIVATE zumbalo_toolkit)
+target_link_libraries(zumbalo_icon_png PRIVATE zumbalo_toolkit zumbalo_resources)
 set(_icons)
 foreach(size 32 64 128)
     set(_dir ${CMAKE_CURRENT_BINARY_DIR}/icons/hicolor/${size}x${size}/apps)
@@ -41,9 +43,8 @@ foreach(size 32 64 128)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
         # A sanitizer build runs this tool too; leaks at its exit do not matter.
         COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-                $<TARGET_FILE:zumbalo_icon_png>
-                ${CMAKE_CURRENT_SOURCE_DIR}/resources/zumbalo.xpm ${_png} ${size}
-        DEPENDS zumbalo_icon_png ${CMAKE_CURRENT_SOURCE_DIR}/resources/zumbalo.xpm
+                $<TARGET_FILE:zumbalo_icon_png> ${_png} ${size}
+        DEPENDS zumbalo_icon_png
         COMMENT "Application icon, ${size} x ${size}"
         VERBATIM)
     list(APPEND _icons ${_png})

@@ -7,7 +7,7 @@
 
 #include "toolkit/geometry.h"
 
-#include <QtTest>
+#include <QTest>
 
 using toolkit::SizeRequest;
 
