@@ -48,7 +48,9 @@ TApplication::TApplication(int &argc, char **argv)
             }
             if (form->internalWinId() != native)
                 continue;
-            if (news == toolkit::WindowNews::FrameSet) {
+            if (news == toolkit::WindowNews::Released) {
+                form->releasedByWindowManager();  // now: Qt has not taken in the new place yet
+            } else if (news == toolkit::WindowNews::FrameSet) {
                 const bool hidden = !form->isVisible();
                 QMetaObject::invokeMethod(
                     form, [form, hidden] { form->frameChangedByWindowSystem(hidden); }, Qt::QueuedConnection);

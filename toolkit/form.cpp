@@ -33,6 +33,13 @@ namespace {
 // to another application and back raises none.
 TForm *lastActiveForm = nullptr;
 
+// The frame the window manager last told for any window of the program. A
+// window shown before its own frame is told (KWin tells it only once the
+// window is mapped) is sized and placed with it: a window manager gives the
+// windows of one program the same decoration, and the window's own frame
+// corrects it where it differs.
+QMargins frameToldLast;
+
 // The window states that are not the window's normal size and place.
 constexpr Qt::WindowStates notNormal = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -381,6 +388,14 @@ void TForm::frameWaitOver()
         emit frameKnown();
 }
 
+void TForm::releasedByWindowManager()
+{
+    if (!isVisible() || m_released || (windowState() & notNormal))
+        return;
+    m_released = true;
+    m_framePosition = toolkit::clientPosition(geometry().topLeft(), -frameMargins());
+}
+
 void TForm::windowManagerChanged()
 {
     const QWindow *window = windowHandle();
@@ -414,13 +429,17 @@ void TForm::setVisible(bool visible)
                 m_frame = QMargins();
                 m_decorationsToCome = true;
             }
+            // Placed with no frame told yet (a window manager that tells it
+            // only once the window is mapped): placed with the frame told for
+            // another window, and placed again once its own is told.
+            const bool firstShowing = !m_placed && m_frame.isNull();
+            if (firstShowing && toolkit::frameExtentsWatched())
+                m_frame = frameToldLast;
             applyOuterSize();
             if (!m_placed) {
                 m_framePosition = ruleFramePosition();
                 m_placed = true;
-                // Placed with no frame told yet (a window manager that tells
-                // it only once the window is mapped): placed again once it is.
-                m_firstShowing = m_frame.isNull();
+                m_firstShowing = firstShowing;
             }
             placeAt(m_framePosition);
         }
@@ -432,7 +451,7 @@ void TForm::setVisible(bool visible)
         // not the window's own yet.
         const QMargins frame = frameMargins();
         if (!(windowState() & notNormal) && windowHandle() && windowHandle()->isExposed() && !m_frameAsked
-            && frame == m_appliedFrame) {
+            && frame == m_appliedFrame && !m_released) {
             m_framePosition = toolkit::clientPosition(geometry().topLeft(), -frame);
             if (size() != m_appliedSize) {
                 m_outer = toolkit::outerSize(size(), frame);
@@ -445,6 +464,7 @@ void TForm::setVisible(bool visible)
         m_firstShowing = false;
         m_decorationsToCome = false;
         m_showing = false;
+        m_released = false;
     }
     QMainWindow::setVisible(visible);
     if (visible) {
@@ -519,7 +539,21 @@ void TForm::frameChangedByWindowSystem(bool toldWhileHidden)
     m_frameAsked = false;
     m_frameWait.stop();
     readFrame();
-    frameMaybeChanged();
+    // The window's own frame: the estimate it was shown with, if any, held.
+    if (!m_frame.isNull() && !m_framePassedOver) {
+        frameToldLast = m_frame;
+        if (m_frame == m_appliedFrame)
+            m_firstShowing = false;
+    }
+    if (m_released && isVisible() && !m_frame.isNull()) {
+        // Framed again by a window manager that took the window over: back
+        // where its frame stood when the last one let it go.
+        m_released = false;
+        const QPoint stood = m_framePosition;
+        applyOuterSize(&stood);
+    } else {
+        frameMaybeChanged();
+    }
     if (answered)
         emit frameKnown();
 }

@@ -128,6 +128,11 @@ public:
     // The window manager changed this window's state (maximised or not): a
     // frame it told before the state changed is read now.
     void stateChangedByWindowSystem();
+    // The window manager let the shown window go (it ended, or was killed):
+    // where its frame stands now is where the player left it, and where it
+    // goes back once a window manager frames it again, whatever place the
+    // leaving one gave its client.
+    void releasedByWindowManager();
     // A window manager started (or replaced another): a hidden window asks
     // it for the frame it will draw. A shown one is framed as it is taken
     // over, and hears of it by its frame's news.
@@ -205,6 +210,7 @@ private:
     bool m_frameAsked = false;    // the frame asked of the window manager, no answer yet
     QTimer m_frameWait;           // ends the wait for the answer
     bool m_framePassedOver = false;  // last read while maximised or the like: not the window's own
+    bool m_released = false;      // shown, let go by its window manager, not framed again yet
     bool m_leftToWindowManager = false;  // maximised by the window manager of its own accord when hidden
     bool m_othersPrepared = false;  // (main window) the other windows' native windows made
     bool m_applyingSize = false;

@@ -222,11 +222,28 @@ public:
             } else if (property->atom == m_check) {
                 m_told(property->window, WindowNews::ManagerChanged);
             }
+        } else if ((event->response_type & 0x7f) == XCB_REPARENT_NOTIFY) {
+            const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
+            if (reparent->event == reparent->window && isRoot(reparent->parent))
+                m_told(reparent->window, WindowNews::Released);
         }
         return false;  // Qt handles the event as ever
     }
 
 private:
+    static bool isRoot(xcb_window_t window)
+    {
+        xcb_connection_t *connection = x11Connection();
+        if (!connection)
+            return false;
+        for (xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem;
+             xcb_screen_next(&screens)) {
+            if (screens.data->root == window)
+                return true;
+        }
+        return false;
+    }
+
     xcb_atom_t m_extents;
     xcb_atom_t m_state;
     xcb_atom_t m_check;

@@ -50,12 +50,15 @@ enum class WindowNews {
     FrameRemoved,  // it took them away, as some do when a window is hidden
     StateChanged,  // it changed the window's state (maximised, full screen, ...)
     ManagerChanged,  // (the root window) a window manager started, or says it runs
+    Released,      // it let the window go: put it back on the root window,
+                   // where it ended or was killed (told before Qt hears of it)
 };
 
 // Calls told(window, news) whenever the window manager sets, changes or takes
 // away the frame extents of a native window of the program, or changes its
 // state, and told(root window, ManagerChanged) when a window manager sets
-// the root window's check property, as one does when it starts (X11 only). A window manager may tell the frame that goes with a new
+// the root window's check property, as one does when it starts (X11 only).
+// Released is told before Qt has taken in the window's new parent and place. A window manager may tell the frame that goes with a new
 // state before the state itself, or after it. It is called before Qt has seen
 // the change; read the frame after returning to the event loop.
 void watchFrameExtents(std::function<void(WId, WindowNews)> told);

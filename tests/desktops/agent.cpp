@@ -13,7 +13,8 @@
 // way it asks the window manager to maximise windows (the EWMH request
 // wmctrl sends), minimises the board and closes it, sends close requests to
 // the hidden About window and board as any client can, and has the window
-// manager killed and restarted during a game (by matrix.py, on its word).
+// manager stopped and restarted during two games (by matrix.py, on its word:
+// killed the first time, told to end the second).
 //
 // It presses buttons and menu items through their clicked/triggered signals
 // (the same handlers a mouse click reaches) and asks the window manager to
@@ -637,6 +638,18 @@ void serverAccount(QWidget *window, QJsonObject &o)
     // A window manager that lists no allowed actions (sway's Xwayland) marks
     // the windows it tiles maximised: the game keeps that state.
     o[u"actions listed"] = x->windowManagerSupports("_NET_WM_ALLOWED_ACTIONS");
+    // The size the client window has on the X server, and the least and
+    // largest sizes its WM_NORMAL_HINTS allow (-1 where they set none): a
+    // window manager may hold a window to its hints.
+    const QSize onServer = x->size(id);
+    o[u"server size"] = QJsonArray{onServer.width(), onServer.height()};
+    const std::vector<uint32_t> hints = x->property(id, "WM_NORMAL_HINTS");
+    constexpr uint32_t minimumSet = 1u << 4, maximumSet = 1u << 5;
+    const auto pair = [&](uint32_t flag, std::size_t at) {
+        return hints.size() >= at + 2 && (hints[0] & flag) ? QJsonArray{int(hints[at]), int(hints[at + 1])}
+                                                             : QJsonArray{-1, -1};
+    };
+    o[u"size hints"] = QJsonArray{pair(minimumSet, 5), pair(maximumSet, 7)};
 }
 
 QJsonObject describe(QWidget *window, const QList<SwayWindow> &swayTree, const QImage &swayScreen)
@@ -1159,19 +1172,21 @@ private:
         wait(u"About closed"_s, [] { return !form("Form4")->isVisible() && form("Form1")->isEnabled(); });
     }
 
-    // matrix.py kills the window manager and starts it again; the agent waits
-    // for its word that the new one manages the screen.
-    void restartWindowManager()
+    // matrix.py stops the window manager and starts it again (killed the
+    // first time, told to end the second, as a desktop's own restart does);
+    // the agent waits for its word that the new one manages the screen.
+    void restartWindowManager(int number)
     {
         if (m_restartMarker.isEmpty())
             return;
-        act(u"window manager restart asked"_s, [] {
-            std::printf("AGENT-RESTART-WM\n");
+        act(u"window manager restart asked"_s, [number] {
+            std::printf("AGENT-RESTART-WM %d\n", number);
             std::fflush(stdout);
         });
-        wait(u"window manager restarted"_s, [this] { return QFile::exists(m_restartMarker); });
+        const QString marker = m_restartMarker + u'-' + QString::number(number);
+        wait(u"window manager restarted"_s, [marker] { return QFile::exists(marker); });
         settled("Form2");
-        snapshot(u"board after the window manager's restart"_s);
+        snapshot(u"board after the window manager's restart "_s + QString::number(number));
     }
 
     void build()
@@ -1195,9 +1210,12 @@ private:
         game(4, End::MinimisedCloseBox);
         realGame(5, End::Timer);
         closeRequestWhileHidden("Form2");
-        game(6, End::Timer, [this] { restartWindowManager(); });
+        game(6, End::Timer, [this] { restartWindowManager(1); });
         for (int i = 7; i <= 11; ++i)
-            game(i, i == 8 ? End::CloseBox : End::Timer);
+            game(i, i == 8 ? End::CloseBox : End::Timer, [this, i] {
+                if (i == 9)
+                    restartWindowManager(2);
+            });
         act(u"done"_s, [] { std::printf("AGENT-DONE\n"); std::fflush(stdout); });
         closeByWindowManager("Form1");
     }

@@ -28,12 +28,13 @@ What is checked, on every row:
   - no window moves or changes size between its showings (eleven games, the
     About window eleven times), also after the window manager maximised it,
     after a close request to the hidden window, after the board was minimised
-    and closed, and after the window manager was killed and restarted during
-    a game; every frame lies whole on the screen;
+    and closed, after the window manager was killed and restarted during a
+    game, and after it was told to end and restarted during another; every
+    frame lies whole on the screen;
   - on X, every showing is mapped at its final size and place: the frame
     window's ConfigureNotify events from its MapNotify until the window has
     settled show one geometry (KWin, which tells a frame only once the window
-    is mapped: at most one correction);
+    is mapped: at most one correction, of the program's first window);
   - no pixel of a shown window's client area is left unpainted at any
     showing, once the window has settled: on X the agent gives the client
     windows a background the game never paints; on sway's native Wayland
@@ -172,10 +173,12 @@ class Row:
         out = self.run(["xprop", "-root", "_NET_SUPPORTED"], check=False) or ""
         return "_NET_WM_STATE" in out
 
-    def restart_wm(self):
-        """Kills the window manager in the middle of a game and starts it
-        again; returns once the new one manages the screen."""
-        self.wm.kill()
+    def restart_wm(self, how):
+        """Stops the window manager in the middle of a game with the signal
+        given (SIGKILL, as when it crashes; SIGTERM, as a desktop's own
+        restart ends it) and starts it again; returns once the new one
+        manages the screen."""
+        self.wm.send_signal(how)
         self.wm.wait(20)
         self.wm = self.spawn(self.wm_command, self.wm_env, "wm-restarted.log")
 
@@ -261,7 +264,7 @@ class Row:
         else:
             env["ZUMBALO_AGENT_TILING"] = "1"
         game = self.spawn([local_program], env, "game.log")
-        restarted = False
+        restarts = 0
         # Within ctest's own limit for the row, so that a row that hangs
         # still prints the game's log.
         deadline = time.monotonic() + 200
@@ -269,11 +272,11 @@ class Row:
             if time.monotonic() > deadline:
                 game.kill()
                 raise Failure("the game did not end within 200 s:\n" + self.log("game.log"))
-            if not restarted and "AGENT-RESTART-WM" in self.log("game.log"):
-                self.restart_wm()
-                with open(marker, "w"):
+            if self.log("game.log").count("AGENT-RESTART-WM") > restarts:
+                restarts += 1
+                self.restart_wm(signal.SIGKILL if restarts == 1 else signal.SIGTERM)
+                with open(f"{marker}-{restarts}", "w"):
                     pass
-                restarted = True
             time.sleep(0.05)
         code = game.returncode
         output = self.log("game.log")
@@ -444,10 +447,11 @@ def showing_checks(row, snapshots, figures, x11):
     after it was minimised and closed."""
     problems = []
     screen = snapshots[0].get("screen")
-    corrections_allowed = 1 if row == "kwin" else 0
+    hidden_once = set()  # the windows hidden since the program started
     for snap in snapshots:
         for name, form in snap["forms"].items():
             if not form["visible"]:
+                hidden_once.add(name)
                 continue
             fig = figures.setdefault(name, {})
             # Checked at each showing, once the window has settled. A snapshot
@@ -470,6 +474,17 @@ def showing_checks(row, snapshots, figures, x11):
             # that state: it is the window manager's placement.
             if form.get("maximised") and form.get("actions listed", True):
                 problems.append(f"{snap['step']}: {name} is still maximised")
+            # The size hints allow the size the window stands at, which a
+            # window manager may otherwise enforce.
+            if "size hints" in form and just_shown(snap["step"]) == name:
+                (min_w, min_h), (max_w, max_h) = form["size hints"]
+                w, h = form["server size"]
+                if (min_w >= 0 and (w < min_w or h < min_h)) or (max_w >= 0 and (w > max_w or h > max_h)):
+                    problems.append(f"{snap['step']}: {name} stands {w}x{h} on the X server, its size hints "
+                                    f"allow {min_w}x{min_h} to {max_w}x{max_h}")
+                seen_hints = fig.setdefault("size, least and largest by the hints", [])
+                if [w, h, min_w, min_h, max_w, max_h] not in seen_hints:
+                    seen_hints.append([w, h, min_w, min_h, max_w, max_h])
             # On sway's native Wayland: the window's surface fills the area
             # sway gives it, its tile or its floating size.
             if "sway" in form:
@@ -492,8 +507,12 @@ def showing_checks(row, snapshots, figures, x11):
         told = snap["forms"][name].get("extents at show")
         # Every window manager but KWin tells a window's frame when asked,
         # before it is mapped: a first showing told another frame than the
-        # one the window ends with is a figure, and is corrected at most once
-        # on KWin alone, which tells the frame only once the window is mapped.
+        # one the window ends with is a figure. KWin tells the frame only once
+        # the window is mapped, and gives every window of the program the
+        # same: the program's first window is corrected once, and every
+        # other window is mapped with the frame told for it.
+        first_mapping = name == "Form1" and "Form1" not in hidden_once
+        corrections_allowed = 1 if row == "kwin" and first_mapping else 0
         first = snap["step"] in ("start 0", "countdown 1", "board 1", "about 1")
         if first and told != snap["forms"][name].get("extents"):
             figures.setdefault(name, {}).setdefault("frame told late", []).append(snap["step"])
