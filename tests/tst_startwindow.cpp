@@ -84,10 +84,10 @@ void TestStartWindow::firstShowing()
 void TestStartWindow::layout_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("rect");  // width 0: the control sizes itself to its text
+    QTest::addColumn<QRect>("rect");  // of a label only the place counts: it sizes itself to its text
     QTest::addColumn<QString>("text");
 
-    // The texts at start; the places and sizes come from the definitions' data file.
+    // The texts at start; the places and sizes come from the window's definition.
     const std::pair<const char *, const char *> texts[] = {
         {"Label1", "При нажатии кнопки <Начать> запустится игра,"},
         {"Label5", "      в которой Вы будите как можно быстрее"},
