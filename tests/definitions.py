@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Zumbalo Developers
 """The windows' geometry as their definitions give it (resources/TForm1.ui to
-TForm4.ui), for the scripts that play the game.
+TForm4.ui), and the figures the tests share that no definition holds
+(tests/figures.json), for the scripts that play the game.
 
     python3 definitions.py OUTPUT
 
@@ -119,6 +120,8 @@ def read_all(resources=_RESOURCES):
 
 
 _ALL = read_all()
+with open(os.path.join(_HERE, "figures.json"), encoding="utf-8") as _f:
+    _FIGURES = json.load(_f)
 
 
 def window(name):
@@ -134,6 +137,18 @@ def outer_sizes():
 def control(form, name):
     """(x, y, width, height) of a control in its window's client area."""
     return tuple(_ALL[form]["controls"][name])
+
+
+def countdown_widths():
+    """The countdown window's outer widths as the program sets them:
+    {"start": at Start, "go": at the "GO! " tick, "end": at the last tick}."""
+    return dict(_FIGURES["countdownWidths"])
+
+
+def test_screen():
+    """(width, height) of the screen the window-manager tests and the desktop
+    matrix run on."""
+    return tuple(_FIGURES["screen"])
 
 
 def main():

@@ -8,6 +8,7 @@
 // and the steps and checks several tests take.
 
 #include "definitions.h"
+#include "figures.h"
 
 #include "about/Unit4.h"
 #include "game/Unit2.h"

@@ -378,11 +378,11 @@ void TestStartWindow::badSecondsText()
 void TestStartWindow::startSwitchesToCountdown()
 {
     backToIdle();
-    Form3->setWidth(363);  // as the last countdown leaves it
+    Form3->setWidth(figures::CountdownWidthAfterGame);  // as the last countdown leaves it
     WindowSteps steps{Form1, Form3};
     Form1->BitBtn1Click();
     QCOMPARE(steps.steps, QStringList({"show Form3", "hide Form1"}));
-    QCOMPARE(Form3->Width(), 355);
+    QCOMPARE(Form3->Width(), figures::CountdownWidthAtStart);
     QVERIFY(Form3->Timer1->Enabled());
     QCOMPARE(Form3->Timer1->Interval(), 1056);
     QCOMPARE(Form1->GameTimeMs, 0);  // Start reads nothing; the countdown does

@@ -35,9 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Long enough for a loaded machine; only a fault waits this long.
-constexpr int kTimeoutMs = 20000;
-
 // The frames openbox draws around the start window: normal, maximised and
 // full screen (left, right, top, bottom, as _NET_FRAME_EXTENTS has them).
 using Extents = std::array<uint32_t, 4>;
