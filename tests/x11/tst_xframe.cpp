@@ -13,6 +13,7 @@
 // Xwayland, which tiles a window by maximising it, and mutter's estimate of a
 // frame asked for before the window is mapped.
 
+#include "../frames.h"
 #include "../testing.h"
 
 #include "about/Unit4.h"
@@ -21,6 +22,7 @@
 #include "shell/Unit1.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QScreen>
 
 #include <xcb/xcb.h>
 
@@ -35,12 +37,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The frames openbox draws around the start window: normal, maximised and
-// full screen (left, right, top, bottom, as _NET_FRAME_EXTENTS has them).
+// A frame as _NET_FRAME_EXTENTS has it: left, right, top, bottom.
 using Extents = std::array<uint32_t, 4>;
-constexpr Extents kNormalFrame{1, 1, 20, 5};
-constexpr Extents kMaximisedFrame{0, 0, 19, 0};
-constexpr Extents kFullScreenFrame{0, 0, 0, 0};
+constexpr Extents extentsOf(const QMargins &frame)
+{
+    return {uint32_t(frame.left()), uint32_t(frame.right()), uint32_t(frame.top()), uint32_t(frame.bottom())};
+}
+
+// The frames openbox draws around the start window: normal, maximised and
+// full screen.
+constexpr Extents kNormalFrame = extentsOf(frames::openbox);
+constexpr Extents kMaximisedFrame = extentsOf(frames::openboxMaximised);
+constexpr Extents kFullScreenFrame = extentsOf(frames::openboxFullScreen);
 
 // The test's own connection to the X server, on which it plays the window
 // manager.
@@ -281,7 +289,7 @@ void TestXFrame::enlargedAndBackInAnyOrder()
     // Framed: the window fits its definition's outer size to the frame.
     tell([&] { m_manager.setFrame(window, kNormalFrame); });
     const QSize outer = rectOf(definitionOf(u"Form1"_s).value(u"outer")).size();
-    QTRY_COMPARE_WITH_TIMEOUT(Form1->size(), outer - QSize(2, 25), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->size(), outer.shrunkBy(frames::openbox), kTimeoutMs);
     const QRect stood = Form1->geometry();
 
     // The window manager tells a frame and a state, one after the other, in
@@ -305,7 +313,7 @@ void TestXFrame::enlargedAndBackInAnyOrder()
 
     // Restored by the window manager.
     tellBoth(frameFirstWhenRestoring, kNormalFrame, {});
-    QTRY_COMPARE_WITH_TIMEOUT(Form1->frameMargins(), QMargins(1, 20, 1, 5), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->frameMargins(), frames::openbox, kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(Form1->geometry(), stood, kTimeoutMs);
 }
 
@@ -323,7 +331,9 @@ void TestXFrame::tileOfAWindowManagerListingNoActions()
     const auto window = xcb_window_t(Form1->winId());
     m_news = std::make_unique<PropertyNews>(window);
 
-    const QRect tile(2, 25, 1276, 997);
+    // A tile as sway hands one out: the screen less a title bar and thin
+    // borders.
+    const QRect tile = Form1->screen()->geometry().adjusted(2, 25, -2, -2);
     tell([&] {
         m_manager.setState(window, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
         m_manager.place(window, tile);
