@@ -7,6 +7,9 @@
 // on a window set built afresh, as the program builds it, a main() for it,
 // and the steps and checks several tests take.
 
+#include "definitions.h"
+#include "figures.h"
+
 #include "about/Unit4.h"
 #include "game/Unit2.h"
 #include "game/Unit3.h"
@@ -16,10 +19,6 @@
 #include "toolkit/application.h"
 #include "toolkit/updown.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -85,27 +84,6 @@ protected:
         return false;
     }
 };
-
-// The windows' geometry as their definitions give it, from the data file that
-// the scripts read too (tests/definitions.json): one window's part of it.
-inline QJsonObject definitionOf(const QString &form)
-{
-    static const QJsonObject all = [] {
-        QFile file(QStringLiteral(ZUMBALO_DEFINITIONS_JSON));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read %s", ZUMBALO_DEFINITIONS_JSON);
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }();
-    return all.value(form).toObject();
-}
-
-// [x, y, width, height] or [width, height] of the data file.
-inline QRect rectOf(const QJsonValue &value)
-{
-    const QJsonArray a = value.toArray();
-    return a.size() == 2 ? QRect(0, 0, a[0].toInt(), a[1].toInt())
-                         : QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
-}
 
 // The caption that marks the board's target.
 inline const QString TargetCaption = QStringLiteral("Click!");

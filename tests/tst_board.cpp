@@ -17,7 +17,7 @@
 
 namespace {
 
-// The board as its definition lays it out (tests/definitions.json).
+// The board as its definition lays it out (resources/TForm2.ui).
 QJsonObject board()
 {
     return definitionOf(QStringLiteral("Form2"));

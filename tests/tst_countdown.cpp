@@ -136,7 +136,7 @@ void TestCountdown::stepsOfOneCountdown()
     QVERIFY(Form3->isVisible());
     QVERIFY(!Form1->isVisible());
     QVERIFY(Form3->Timer1->Enabled());
-    QCOMPARE(Form3->Width(), 355);
+    QCOMPARE(Form3->Width(), figures::CountdownWidthAtStart);
     QCOMPARE(Form3->Label1->Caption(), QStringLiteral(" 3 "));
 
     struct Step {
@@ -150,11 +150,12 @@ void TestCountdown::stepsOfOneCountdown()
         bool gameTimerRuns;
         int targets;
     };
+    using namespace figures;
     const Step steps[] = {
-        {1, " 2 ", "", 355, true, false, true, false, 0},
-        {2, " 1 ", "", 355, true, false, true, false, 0},
-        {3, "GO! ", "_________", 452, true, false, true, false, 1},
-        {0, " 3 ", "", 363, false, true, false, true, 1},
+        {1, " 2 ", "", CountdownWidthAtStart, true, false, true, false, 0},
+        {2, " 1 ", "", CountdownWidthAtStart, true, false, true, false, 0},
+        {3, "GO! ", "_________", CountdownWidthAtGo, true, false, true, false, 1},
+        {0, " 3 ", "", CountdownWidthAfterGame, false, true, false, true, 1},
     };
     int number = 0;
     for (const Step &step : steps) {
@@ -179,7 +180,7 @@ void TestCountdown::stepsOfOneCountdown()
 }
 
 // After a game the next Start runs the same countdown from " 3 " again, at
-// width 355, without underscores.
+// its starting width, without underscores.
 void TestCountdown::secondCountdownStartsAfresh()
 {
     for (int game = 1; game <= 2; ++game) {
@@ -187,14 +188,14 @@ void TestCountdown::secondCountdownStartsAfresh()
         QCOMPARE(Form3->Label1->Tag, 0);
         QCOMPARE(Form3->Label1->Caption(), QStringLiteral(" 3 "));
         QCOMPARE(Form3->Label2->Caption(), QString());
-        QCOMPARE(Form3->Width(), 355);
+        QCOMPARE(Form3->Width(), figures::CountdownWidthAtStart);
         for (int i = 0; i < 4; ++i)
             tick();
         QVERIFY(Form2->isVisible());
         QCOMPARE(targetCount(), 1);
         Form2->Image1Click();  // the game ends
         QVERIFY(Form1->isVisible());
-        QCOMPARE(Form3->Width(), 363);
+        QCOMPARE(Form3->Width(), figures::CountdownWidthAfterGame);
     }
 }
 

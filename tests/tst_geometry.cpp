@@ -5,6 +5,10 @@
 // window system for each definition inside the frames real window managers
 // draw, and where a placement rule puts the frame.
 
+#include "definitions.h"
+#include "figures.h"
+#include "frames.h"
+
 #include "toolkit/geometry.h"
 
 #include <QTest>
@@ -13,34 +17,46 @@ using toolkit::SizeRequest;
 
 namespace {
 
-// The frames as the window managers report them in _NET_FRAME_EXTENTS
-// (left, right, top, bottom there; QMargins takes left, top, right, bottom),
-// and the decoration Qt draws itself on Wayland.
-const QMargins openbox(1, 20, 1, 5);
-const QMargins xfwm4(5, 29, 5, 5);
-const QMargins mutter(0, 37, 0, 0);
-const QMargins kwin(0, 41, 0, 0);
-const QMargins qtDecoration(3, 30, 3, 3);
-const QMargins noFrame;
-
 // A menu bar height as the game's font gives it; any height does for the
 // arithmetic.
 constexpr int menu = 20;
 
-// The definitions: outer size or client size, menu bar or none, and the
-// bounding box of the controls below the menu bar (labels left out).
+// A window's definition as the arithmetic takes it: the size asked for,
+// outer or client per dimension, the menu bar's height, and the bounding box
+// of the controls below the menu bar (labels left out).
 struct Definition {
     SizeRequest asked;
     int menuHeight;
     QSize controls;
 };
-const Definition startWindow{{{328, 297}, {-1, -1}}, menu, {262, 241}};
-const Definition board{{{553, 430}, {-1, -1}}, menu, {531, 377}};
-const Definition countdown{{{355, -1}, {-1, 231}}, 0, {0, 0}};
-const Definition countdownAtGo{{{452, -1}, {-1, 231}}, 0, {0, 0}};
-const Definition about{{{384, 319}, {-1, -1}}, 0, {366, 281}};
 
-const QRect screen(0, 0, 1280, 1024);
+// A window as its definition gives it (resources/TForm*.ui).
+Definition definition(const char *form)
+{
+    const QJsonObject d = definitionOf(QString::fromLatin1(form));
+    Definition result{{}, d[u"menuBar"].toBool() ? menu : 0, sizeOf(d[u"extent"])};
+    if (d.contains(u"outer"))
+        result.asked.outer = sizeOf(d[u"outer"]);
+    if (d.contains(u"client"))
+        result.asked.client = sizeOf(d[u"client"]);
+    return result;
+}
+
+// The countdown window as the program shows it: an outer width set in code
+// over the definition's client height.
+Definition countdownAt(int outerWidth)
+{
+    Definition result = definition("Form3");
+    result.asked = {{outerWidth, -1}, {-1, result.asked.client.height()}};
+    return result;
+}
+
+QSize outerOf(const char *form)
+{
+    return definition(form).asked.outer;
+}
+
+const QRect screen(QPoint(0, 0), figures::TestScreen);
 
 } // namespace
 
@@ -70,85 +86,127 @@ void TestGeometry::windowSizeForDefinition_data()
 {
     QTest::addColumn<Definition>("definition");
     QTest::addColumn<QMargins>("frame");
-    QTest::addColumn<QSize>("size");   // the window's own size, menu bar included
-    QTest::addColumn<QSize>("outer");  // what the player sees, frame included
 
-    // The outer size is the definition's wherever the frame leaves room for
-    // the controls; a taller frame makes the window taller instead of
-    // cutting its lowest controls.
-    QTest::newRow("start window, openbox") << startWindow << openbox << QSize(326, 272) << QSize(328, 297);
-    QTest::newRow("start window, xfwm4") << startWindow << xfwm4 << QSize(318, 263) << QSize(328, 297);
-    QTest::newRow("start window, mutter") << startWindow << mutter << QSize(328, 261) << QSize(328, 298);
-    QTest::newRow("start window, kwin") << startWindow << kwin << QSize(328, 261) << QSize(328, 302);
-    QTest::newRow("start window, Qt decoration") << startWindow << qtDecoration << QSize(322, 264) << QSize(328, 297);
-    QTest::newRow("start window, no frame yet") << startWindow << noFrame << QSize(328, 297) << QSize(328, 297);
-    QTest::newRow("board, openbox") << board << openbox << QSize(551, 405) << QSize(553, 430);
-    QTest::newRow("board, xfwm4") << board << xfwm4 << QSize(543, 397) << QSize(553, 431);
-    QTest::newRow("board, mutter") << board << mutter << QSize(553, 397) << QSize(553, 434);
-    QTest::newRow("board, kwin") << board << kwin << QSize(553, 397) << QSize(553, 438);
-    QTest::newRow("board, Qt decoration") << board << qtDecoration << QSize(547, 397) << QSize(553, 430);
-    // The countdown's height is a client height, its width an outer width.
-    QTest::newRow("countdown, openbox") << countdown << openbox << QSize(353, 231) << QSize(355, 256);
-    QTest::newRow("countdown, xfwm4") << countdown << xfwm4 << QSize(345, 231) << QSize(355, 265);
-    QTest::newRow("countdown, mutter") << countdown << mutter << QSize(355, 231) << QSize(355, 268);
-    QTest::newRow("countdown, Qt decoration") << countdown << qtDecoration << QSize(349, 231) << QSize(355, 264);
-    QTest::newRow("countdown at GO!, openbox") << countdownAtGo << openbox << QSize(450, 231) << QSize(452, 256);
-    QTest::newRow("countdown at GO!, kwin") << countdownAtGo << kwin << QSize(452, 231) << QSize(452, 272);
-    QTest::newRow("About, openbox") << about << openbox << QSize(382, 294) << QSize(384, 319);
-    QTest::newRow("About, xfwm4") << about << xfwm4 << QSize(374, 285) << QSize(384, 319);
-    QTest::newRow("About, mutter") << about << mutter << QSize(384, 282) << QSize(384, 319);
-    QTest::newRow("About, kwin") << about << kwin << QSize(384, 281) << QSize(384, 322);
-    QTest::newRow("About, Qt decoration") << about << qtDecoration << QSize(378, 286) << QSize(384, 319);
+    const Definition startWindow = definition("Form1");
+    const Definition board = definition("Form2");
+    const Definition countdown = countdownAt(figures::CountdownWidthAtStart);
+    const Definition countdownAtGo = countdownAt(figures::CountdownWidthAtGo);
+    const Definition about = definition("Form4");
+
+    QTest::newRow("start window, openbox") << startWindow << frames::openbox;
+    QTest::newRow("start window, xfwm4") << startWindow << frames::xfwm4;
+    QTest::newRow("start window, mutter") << startWindow << frames::mutter;
+    QTest::newRow("start window, kwin") << startWindow << frames::kwin;
+    QTest::newRow("start window, Qt decoration") << startWindow << frames::qtDecoration;
+    QTest::newRow("start window, no frame yet") << startWindow << frames::none;
+    QTest::newRow("board, openbox") << board << frames::openbox;
+    QTest::newRow("board, xfwm4") << board << frames::xfwm4;
+    QTest::newRow("board, mutter") << board << frames::mutter;
+    QTest::newRow("board, kwin") << board << frames::kwin;
+    QTest::newRow("board, Qt decoration") << board << frames::qtDecoration;
+    QTest::newRow("countdown, openbox") << countdown << frames::openbox;
+    QTest::newRow("countdown, xfwm4") << countdown << frames::xfwm4;
+    QTest::newRow("countdown, mutter") << countdown << frames::mutter;
+    QTest::newRow("countdown, Qt decoration") << countdown << frames::qtDecoration;
+    QTest::newRow("countdown at GO!, openbox") << countdownAtGo << frames::openbox;
+    QTest::newRow("countdown at GO!, kwin") << countdownAtGo << frames::kwin;
+    QTest::newRow("About, openbox") << about << frames::openbox;
+    QTest::newRow("About, xfwm4") << about << frames::xfwm4;
+    QTest::newRow("About, mutter") << about << frames::mutter;
+    QTest::newRow("About, kwin") << about << frames::kwin;
+    QTest::newRow("About, Qt decoration") << about << frames::qtDecoration;
+    // Frames that leave the start window no room at all, in one dimension
+    // and then in the other, whatever the definition's sizes.
+    const QSize outer = startWindow.asked.outer;
+    QTest::newRow("start window, a title bar as tall as the window")
+        << startWindow << QMargins(0, outer.height(), 0, 0);
+    QTest::newRow("start window, borders as wide as the window")
+        << startWindow << QMargins(outer.width() / 2, 0, outer.width() - outer.width() / 2, 0);
 }
 
+// The outer size is the definition's in each dimension where the frame
+// leaves room for the controls (and the menu bar); where it leaves too
+// little, the window is just large enough for them instead of cutting its
+// lowest or rightmost controls. A client size stays the client size whatever
+// the frame (the countdown's height).
 void TestGeometry::windowSizeForDefinition()
 {
     QFETCH(Definition, definition);
     QFETCH(QMargins, frame);
-    QFETCH(QSize, size);
-    QFETCH(QSize, outer);
-    const QSize got = toolkit::windowSizeFor(definition.asked, QSize(100, 100), frame, definition.menuHeight,
+    const SizeRequest &asked = definition.asked;
+    const QSize got = toolkit::windowSizeFor(asked, QSize(100, 100), frame, definition.menuHeight,
                                              definition.controls);
-    QCOMPARE(got, size);
-    QCOMPARE(toolkit::outerSize(got, frame), outer);
+    const QSize outer = toolkit::outerSize(got, frame);
+    QCOMPARE(outer, QSize(got.width() + frame.left() + frame.right(), got.height() + frame.top() + frame.bottom()));
+
+    // What the controls need, and what the definition's outer size leaves
+    // inside this frame.
+    const QSize needs(definition.controls.width(), definition.controls.height() + definition.menuHeight);
+    const QSize room = asked.outer.shrunkBy(frame);
+    if (asked.client.width() > 0)
+        QCOMPARE(got.width(), asked.client.width());
+    else if (room.width() >= needs.width())
+        QCOMPARE(outer.width(), asked.outer.width());
+    else
+        QCOMPARE(got.width(), needs.width());
+    if (asked.client.height() > 0)
+        QCOMPARE(got.height(), asked.client.height() + definition.menuHeight);
+    else if (room.height() >= needs.height())
+        QCOMPARE(outer.height(), asked.outer.height());
+    else
+        QCOMPARE(got.height(), needs.height());
 }
 
 void TestGeometry::unsetDimensionKeepsCurrentSize()
 {
+    const QMargins &frame = frames::openbox;
+    const int across = frame.left() + frame.right();
     // Only the width asked for: the height stays what it was, as long as it
     // holds the controls.
     SizeRequest widthOnly{{400, -1}, {-1, -1}};
-    QCOMPARE(toolkit::windowSizeFor(widthOnly, QSize(300, 250), openbox, menu, QSize(200, 100)), QSize(398, 250));
-    QCOMPARE(toolkit::windowSizeFor(widthOnly, QSize(300, 50), openbox, menu, QSize(200, 100)), QSize(398, 120));
+    QCOMPARE(toolkit::windowSizeFor(widthOnly, QSize(300, 250), frame, menu, QSize(200, 100)),
+             QSize(400 - across, 250));
+    QCOMPARE(toolkit::windowSizeFor(widthOnly, QSize(300, 50), frame, menu, QSize(200, 100)),
+             QSize(400 - across, 100 + menu));
     // A client size stays the client size whatever the frame.
-    SizeRequest client{{-1, -1}, {355, 231}};
-    QCOMPARE(toolkit::windowSizeFor(client, QSize(1, 1), xfwm4, menu, QSize()), QSize(355, 251));
-    QCOMPARE(toolkit::windowSizeFor(client, QSize(1, 1), mutter, menu, QSize()), QSize(355, 251));
+    const QSize client = definition("Form3").asked.client;
+    SizeRequest clientOnly{{-1, -1}, client};
+    for (const QMargins &other : {frames::xfwm4, frames::mutter})
+        QCOMPARE(toolkit::windowSizeFor(clientOnly, QSize(1, 1), other, menu, QSize()), client + QSize(0, menu));
 }
 
 void TestGeometry::centredPlacement_data()
 {
     QTest::addColumn<QSize>("outer");
     QTest::addColumn<QRect>("area");
-    QTest::addColumn<QPoint>("position");
 
-    QTest::newRow("start window on the screen") << QSize(328, 297) << screen << QPoint(476, 363);
-    // 727 and 593 pixels to share: the odd one goes right and down.
-    QTest::newRow("board on the screen, xfwm4") << QSize(553, 431) << screen << QPoint(363, 296);
-    QTest::newRow("screen not at the origin") << QSize(328, 297) << QRect(1280, 0, 1920, 1080) << QPoint(2076, 391);
-    // The About window is larger than the start window it is centred over.
-    QTest::newRow("About over the start window")
-        << QSize(384, 319) << QRect(476, 363, 328, 297) << QPoint(448, 352);
-    QTest::newRow("About over the start window, odd")
-        << QSize(385, 320) << QRect(476, 363, 328, 297) << QPoint(447, 351);
+    const QRect startWindow(toolkit::centredIn(outerOf("Form1"), screen), outerOf("Form1"));
+    QTest::newRow("start window on the screen") << outerOf("Form1") << screen;
+    QTest::newRow("board on the screen") << outerOf("Form2") << screen;
+    QTest::newRow("board on the screen, a pixel taller and wider") << outerOf("Form2") + QSize(1, 1) << screen;
+    QTest::newRow("screen not at the origin")
+        << outerOf("Form1") << QRect(QPoint(screen.width(), 0), QSize(1920, 1080));
+    // The About window is larger than the start window it is centred over:
+    // the difference is negative, with and without an odd pixel.
+    QTest::newRow("About over the start window") << outerOf("Form4") << startWindow;
+    QTest::newRow("About over the start window, a pixel taller and wider")
+        << outerOf("Form4") + QSize(1, 1) << startWindow;
 }
 
+// Centred: as much room left as right and above as below, and where the
+// difference is odd the odd pixel goes right and down, also when the window
+// is larger than the area.
 void TestGeometry::centredPlacement()
 {
     QFETCH(QSize, outer);
     QFETCH(QRect, area);
-    QFETCH(QPoint, position);
-    QCOMPARE(toolkit::centredIn(outer, area), position);
+    const QPoint at = toolkit::centredIn(outer, area);
+    const int left = at.x() - area.x();
+    const int right = area.x() + area.width() - (at.x() + outer.width());
+    const int above = at.y() - area.y();
+    const int below = area.y() + area.height() - (at.y() + outer.height());
+    QVERIFY2(right - left == 0 || right - left == 1, qPrintable(QStringLiteral("%1 left, %2 right").arg(left).arg(right)));
+    QVERIFY2(below - above == 0 || below - above == 1, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
 }
 
 void TestGeometry::wholeOnScreen_data()
@@ -156,10 +214,13 @@ void TestGeometry::wholeOnScreen_data()
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<QPoint>("position");
 
-    QTest::newRow("inside stays") << QRect(363, 297, 553, 430) << QPoint(363, 297);
-    QTest::newRow("past the right and bottom edges") << QRect(900, 800, 553, 430) << QPoint(727, 594);
-    QTest::newRow("above and left of the screen") << QRect(-1, -1, 328, 297) << QPoint(0, 0);
-    QTest::newRow("larger than the screen") << QRect(5, 5, 1300, 1100) << QPoint(0, 0);
+    const QSize board = outerOf("Form2");
+    const QPoint centred = toolkit::centredIn(board, screen);
+    const QPoint flush(screen.width() - board.width(), screen.height() - board.height());
+    QTest::newRow("inside stays") << QRect(centred, board) << centred;
+    QTest::newRow("past the right and bottom edges") << QRect(flush + QPoint(173, 206), board) << flush;
+    QTest::newRow("above and left of the screen") << QRect(QPoint(-1, -1), outerOf("Form1")) << QPoint(0, 0);
+    QTest::newRow("larger than the screen") << QRect(QPoint(5, 5), screen.size() + QSize(20, 76)) << QPoint(0, 0);
 }
 
 void TestGeometry::wholeOnScreen()
@@ -171,9 +232,9 @@ void TestGeometry::wholeOnScreen()
 
 void TestGeometry::clientPositionInsideFrame()
 {
-    QCOMPARE(toolkit::clientPosition(QPoint(476, 363), openbox), QPoint(477, 383));
-    QCOMPARE(toolkit::clientPosition(QPoint(476, 363), mutter), QPoint(476, 400));
-    QCOMPARE(toolkit::clientPosition(QPoint(476, 363), noFrame), QPoint(476, 363));
+    const QPoint at = toolkit::centredIn(outerOf("Form1"), screen);
+    for (const QMargins &frame : {frames::openbox, frames::mutter, frames::none})
+        QCOMPARE(toolkit::clientPosition(at, frame), at + QPoint(frame.left(), frame.top()));
 }
 
 void TestGeometry::decorationShrink_data()
@@ -182,11 +243,14 @@ void TestGeometry::decorationShrink_data()
     QTest::addColumn<QMargins>("decoration");
     QTest::addColumn<bool>("shrink");
 
-    QTest::newRow("less one decoration") << QSize(316, 231) << qtDecoration << true;
-    QTest::newRow("less the title bar only") << QSize(316, 234) << qtDecoration << false;
-    QTest::newRow("the player's own smaller size") << QSize(300, 200) << qtDecoration << false;
-    QTest::newRow("unchanged") << QSize(322, 264) << qtDecoration << false;
-    QTest::newRow("no decoration") << QSize(322, 264) << noFrame << false;
+    const QMargins &qt = frames::qtDecoration;
+    const QSize shown = outerOf("Form1").shrunkBy(qt);
+    QTest::newRow("less one decoration") << shown.shrunkBy(qt) << qt << true;
+    QTest::newRow("less the title bar only") << shown.shrunkBy(QMargins(qt.left(), qt.top(), qt.right(), 0)) << qt
+                                             << false;
+    QTest::newRow("the player's own smaller size") << QSize(300, 200) << qt << false;
+    QTest::newRow("unchanged") << shown << qt << false;
+    QTest::newRow("no decoration") << shown << frames::none << false;
 }
 
 void TestGeometry::decorationShrink()
@@ -194,7 +258,8 @@ void TestGeometry::decorationShrink()
     QFETCH(QSize, reported);
     QFETCH(QMargins, decoration);
     QFETCH(bool, shrink);
-    QCOMPARE(toolkit::isDecorationShrink(QSize(322, 264), reported, decoration), shrink);
+    const QSize shown = outerOf("Form1").shrunkBy(frames::qtDecoration);
+    QCOMPARE(toolkit::isDecorationShrink(shown, reported, decoration), shrink);
 }
 
 // Two monitors side by side, the right one larger, as a player's desk has them.

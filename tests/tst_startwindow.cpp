@@ -84,10 +84,10 @@ void TestStartWindow::firstShowing()
 void TestStartWindow::layout_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("rect");  // width 0: the control sizes itself to its text
+    QTest::addColumn<QRect>("rect");  // of a label only the place counts: it sizes itself to its text
     QTest::addColumn<QString>("text");
 
-    // The texts at start; the places and sizes come from the definitions' data file.
+    // The texts at start; the places and sizes come from the window's definition.
     const std::pair<const char *, const char *> texts[] = {
         {"Label1", "При нажатии кнопки <Начать> запустится игра,"},
         {"Label5", "      в которой Вы будите как можно быстрее"},
@@ -378,11 +378,11 @@ void TestStartWindow::badSecondsText()
 void TestStartWindow::startSwitchesToCountdown()
 {
     backToIdle();
-    Form3->setWidth(363);  // as the last countdown leaves it
+    Form3->setWidth(figures::CountdownWidthAfterGame);  // as the last countdown leaves it
     WindowSteps steps{Form1, Form3};
     Form1->BitBtn1Click();
     QCOMPARE(steps.steps, QStringList({"show Form3", "hide Form1"}));
-    QCOMPARE(Form3->Width(), 355);
+    QCOMPARE(Form3->Width(), figures::CountdownWidthAtStart);
     QVERIFY(Form3->Timer1->Enabled());
     QCOMPARE(Form3->Timer1->Interval(), 1056);
     QCOMPARE(Form1->GameTimeMs, 0);  // Start reads nothing; the countdown does

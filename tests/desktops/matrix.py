@@ -21,7 +21,8 @@ What is checked, on every row:
   - every control of every shown window lies inside the window's client area;
   - the windows have the sizes of their definitions: the client area holds
     the controls, and the outer size is the definition's wherever the frame
-    leaves room for them; the countdown window's outer widths are 355 and 452;
+    leaves room for them; the countdown window's outer widths are the ones its
+    handlers set (tests/figures.json);
   - on X, the first showing of each window is centred by its rule (frame
     included): the start window, the board and the countdown window on the
     screen, the About window over the start window;
@@ -74,7 +75,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 import definitions  # noqa: E402
 from xserver import Failure, private_home, read_text, spawn, start_xvfb, stop, wait_for  # noqa: E402
 
-SCREEN = (1280, 1024)
+SCREEN = definitions.test_screen()
 X_ROWS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["xfwm4", "--replace", "--compositor=off", "--sm-client-disable"],
@@ -86,9 +87,11 @@ SWAY_ROWS = ("sway-wayland", "sway-csd", "sway-xwayland")
 PROBE = 0xfe01fd
 COMPOSITING = ("mutter", "kwin")
 
-# The definitions: outer sizes, or (countdown window) the client size.
+# The definitions: outer sizes, or (countdown window) the client size and the
+# outer widths its handlers set.
 OUTER = definitions.outer_sizes()
 COUNTDOWN_CLIENT = tuple(definitions.window("Form3")["client"])
+COUNTDOWN_WIDTHS = definitions.countdown_widths()
 CENTRED_ON_SCREEN = ("Form1", "Form2", "Form3")
 # The countdown's big digit: its label's box follows the line height of its
 # font and is taller than the window by design; the digit itself sits inside.
@@ -386,7 +389,7 @@ def check(row, snapshots):
         # On Wayland a frame the compositor draws is not the window's to know.
         frame_told = x11 or f3["frame"] != f3["client"]
         if f3["visible"] and frame_told and snap["step"].startswith(("countdown", "go")):
-            want = 355 if snap["step"].startswith("countdown") else 452
+            want = COUNTDOWN_WIDTHS["start" if snap["step"].startswith("countdown") else "go"]
             if f3["frame"][2] != want:
                 problems.append(f"{snap['step']}: countdown window outer width {f3['frame'][2]}, not {want}")
             if f3["client"][3] != COUNTDOWN_CLIENT[1]:

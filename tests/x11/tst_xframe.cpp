@@ -14,6 +14,7 @@
 // frame asked for before the window is mapped; and window managers that
 // cannot answer: one killed, one that never answers, one started late.
 
+#include "../frames.h"
 #include "../testing.h"
 
 #include "about/Unit4.h"
@@ -24,6 +25,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <xcb/xcb.h>
@@ -39,15 +41,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Long enough for a loaded machine; only a fault waits this long.
-constexpr int kTimeoutMs = 20000;
+// A frame as _NET_FRAME_EXTENTS has it: left, right, top, bottom.
+using Extents = std::array<uint32_t, 4>;
+constexpr Extents extentsOf(const QMargins &frame)
+{
+    return {uint32_t(frame.left()), uint32_t(frame.right()), uint32_t(frame.top()), uint32_t(frame.bottom())};
+}
 
 // The frames openbox draws around the start window: normal, maximised and
-// full screen (left, right, top, bottom, as _NET_FRAME_EXTENTS has them).
-using Extents = std::array<uint32_t, 4>;
-constexpr Extents kNormalFrame{1, 1, 20, 5};
-constexpr Extents kMaximisedFrame{0, 0, 19, 0};
-constexpr Extents kFullScreenFrame{0, 0, 0, 0};
+// full screen.
+constexpr Extents kNormalFrame = extentsOf(frames::openbox);
+constexpr Extents kMaximisedFrame = extentsOf(frames::openboxMaximised);
+constexpr Extents kFullScreenFrame = extentsOf(frames::openboxFullScreen);
 
 // The test's own connection to the X server, on which it plays the window
 // manager.
@@ -327,7 +332,7 @@ void TestXFrame::enlargedAndBackInAnyOrder()
     // Framed: the window fits its definition's outer size to the frame.
     tell([&] { m_manager.setFrame(window, kNormalFrame); });
     const QSize outer = rectOf(definitionOf(u"Form1"_s).value(u"outer")).size();
-    QTRY_COMPARE_WITH_TIMEOUT(Form1->size(), outer - QSize(2, 25), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->size(), outer.shrunkBy(frames::openbox), kTimeoutMs);
     const QRect stood = Form1->geometry();
 
     // The window manager tells a frame and a state, one after the other, in
@@ -351,7 +356,7 @@ void TestXFrame::enlargedAndBackInAnyOrder()
 
     // Restored by the window manager.
     tellBoth(frameFirstWhenRestoring, kNormalFrame, {});
-    QTRY_COMPARE_WITH_TIMEOUT(Form1->frameMargins(), QMargins(1, 20, 1, 5), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->frameMargins(), frames::openbox, kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(Form1->geometry(), stood, kTimeoutMs);
 }
 
@@ -369,7 +374,9 @@ void TestXFrame::tileOfAWindowManagerListingNoActions()
     const auto window = xcb_window_t(Form1->winId());
     m_news = std::make_unique<PropertyNews>(window);
 
-    const QRect tile(2, 25, 1276, 997);
+    // A tile as sway hands one out: the screen less a title bar and thin
+    // borders.
+    const QRect tile = Form1->screen()->geometry().adjusted(2, 25, -2, -2);
     tell([&] {
         m_manager.setState(window, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
         m_manager.place(window, tile);
@@ -476,10 +483,10 @@ void TestXFrame::silentWindowManagerWaitedForWithinTheBound()
     m_news = std::make_unique<PropertyNews>(window);
     tell([&] { m_manager.setFrame(window, kNormalFrame); });
     const QSize outer = rectOf(definitionOf(u"Form1"_s).value(u"outer")).size();
-    QTRY_COMPARE_WITH_TIMEOUT(Form1->size(), outer - QSize(2, 25), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->size(), outer.shrunkBy(frames::openbox), kTimeoutMs);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.geometryOf(window).topLeft(),
-                              toolkit::centredIn(outer, screen) + QPoint(1, 20), kTimeoutMs);
+                              toolkit::clientPosition(toolkit::centredIn(outer, screen), frames::openbox), kTimeoutMs);
 }
 
 // No window manager ran when the windows were made; one that starts later

@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Runs xdotool while this program's event loop keeps handling what it sends.
-bool xdotool(const QStringList &arguments, int timeoutMs = 20000)
+bool xdotool(const QStringList &arguments, int timeoutMs = kTimeoutMs)
 {
     QProcess process;
     QSignalSpy finished(&process, &QProcess::finished);
@@ -172,7 +172,7 @@ void TestXInput::fastClicksAllCount()
     ServerButtons server;
     QVERIFY(xdotool({"click", "--repeat", QString::number(clicks), "--delay", delay, "1"}));
     // Every release has reached the button; a surplus click would show below.
-    QTRY_VERIFY_WITH_TIMEOUT(releases.count >= clicks, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(releases.count >= clicks, kTimeoutMs);
     QCoreApplication::processEvents();
     qInfo("%d clicks: XI2 presses from the X server by %s; %d presses, %d double clicks and %d "
           "releases reached the button; %d counted",

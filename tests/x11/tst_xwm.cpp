@@ -24,9 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Long enough for a loaded machine; only a fault waits this long.
-constexpr int kTimeoutMs = 20000;
-
 // Runs a command to its end while this program's event loop keeps handling
 // what the X server sends; returns its standard output, or a null string if
 // it failed.
