@@ -220,9 +220,13 @@ class Desktop:
         def ready():
             if wm.poll() is not None:
                 raise Failure(f"{command[0]} ended with {wm.returncode}:\n" + self.read_log("wm.log"))
-            check = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False) or ""
-            supported = self.run(["xprop", "-root", "_NET_SUPPORTED"], check=False) or ""
-            return "window id" in check and "_NET_WM_STATE" in supported
+            told = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",
+                             "_NET_CLIENT_LIST"], check=False) or ""
+            # openbox tells its list of clients (with the work area) some
+            # 30-40 ms after it announces itself; a window mapped in between
+            # may be left unmanaged.
+            return "_NET_SUPPORTING_WM_CHECK(WINDOW): window id" in told and "_NET_WM_STATE" in told \
+                and "_NET_CLIENT_LIST(" in told
         wait_for(f"{command[0]} to manage the screen", ready, TIMEOUT)
         log(f"{command[0]} manages the screen")
 
@@ -232,18 +236,24 @@ class Desktop:
         return Rect(*values[:4]) if len(values) >= 4 else None
 
     def start_panel(self, dock, edge):
-        """The panel along the screen's edge; returns the work area once the
-        window manager has taken the panel out of it."""
+        """The panel along the screen's edge, mapped before the window
+        manager starts, which then takes it over with the other windows on
+        the screen, as it does at a restart."""
         panel = self.spawn([dock, edge, str(PANEL_HEIGHT)], self.env, "dock.log")
-        top = PANEL_HEIGHT if edge == "top" else 0
-        want = Rect(0, top, self.size[0], self.size[1] - PANEL_HEIGHT)
 
-        def reserved():
+        def mapped():
             if panel.poll() is not None:
                 raise Failure("the panel ended:\n" + self.read_log("dock.log"))
-            return self.work_area() == want
+            return "ready" in self.read_log("dock.log")
+        wait_for("the panel to be mapped", mapped, TIMEOUT)
+
+    def panel_work_area(self, edge):
+        """The work area, once the window manager has taken the panel out of
+        it."""
+        top = PANEL_HEIGHT if edge == "top" else 0
+        want = Rect(0, top, self.size[0], self.size[1] - PANEL_HEIGHT)
         try:
-            wait_for(f"the window manager's work area to be {want}", reserved, TIMEOUT)
+            wait_for(f"the window manager's work area to be {want}", lambda: self.work_area() == want, TIMEOUT)
         except Failure as failure:
             raise Failure(f"{failure}; it is {self.work_area()}") from None
         log(f"panel along the {edge} edge; work area {want}")
@@ -428,8 +438,9 @@ def two_monitors(program, wm):
 
 def panel(program, dock, edge):
     with desktop(SHORT_SCREEN, "openbox") as d:
+        d.start_panel(dock, edge)
         d.start_wm()
-        work_area = d.start_panel(dock, edge)
+        work_area = d.panel_work_area(edge)
         places = Placements(d, {"screen": Rect(0, 0, *SHORT_SCREEN)}, {"screen": work_area})
         # The start window is moved flush against the panel: the About window
         # centred over it would reach 11 px under the panel (it is 22 px
