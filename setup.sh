@@ -12,12 +12,12 @@ build=${BUILD_DIR:-build}
 
 # Debian packages: the compiler and Qt to build with, the fonts the windows
 # ask for, and libxcb's headers (the window layer asks an X11 window manager
-# for a window's frame); the tests add a virtual X server, a window manager
-# and a mouse driver.
+# for a window's frame); the tests add a virtual X server (with xrandr, which
+# divides its screen into monitors), a window manager and a mouse driver.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config libxcb1-dev
           fonts-liberation fonts-urw-base35 fonts-dejavu-core)
 if [ "$mode" = test ]; then
-    packages+=(xvfb xauth openbox xdotool x11-utils imagemagick python3)
+    packages+=(xvfb xauth x11-xserver-utils openbox xdotool x11-utils imagemagick python3)
     # The desktops the matrix plays on: window managers of Xfce, GNOME and KDE
     # (with KDE's Breeze title bars), and sway with Xwayland and Qt's Wayland
     # plugin; a session bus for them, wmctrl to ask them to close a window, and
