@@ -267,6 +267,8 @@ class Row:
                 with open(marker, "w"):
                     pass
                 restarted = True
+            # A short pause between looks at the game, which ends by itself;
+            # only a fault reaches the deadline above.
             time.sleep(0.05)
         code = game.returncode
         output = self.log("game.log")
