@@ -7,7 +7,12 @@
 
 #include "toolkit/geometry.h"
 
-#include <QtTest>
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QTest>
 
 using toolkit::SizeRequest;
 
