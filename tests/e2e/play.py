@@ -107,10 +107,10 @@ GAME_SECONDS = 4
 ABORTED_GAME_SECONDS = 3
 SEPARATOR = ","
 # Time after the board is seen open in which the test clicks the target. The
-# rest of the game, two seconds or more, is left for the miss or the abort and for
-# the clicks to be handled, so that no click can land on the start window once
-# the board is gone, even on a busy machine where finding the board, taking
-# its picture and each click take a good part of a second.
+# rest of the game, two seconds or more, is left for the miss or the abort
+# and for the clicks to be handled, so that no click can land on the start
+# window once the board is gone, even on a busy machine where finding the
+# board, taking its picture and each click take a good part of a second.
 CLICK_BUDGET = 1.0
 
 
