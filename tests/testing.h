@@ -120,7 +120,8 @@ inline void backToIdle()
     Form2->hide();
     Form1->setEnabled(true);
     Form1->show();
-    QCoreApplication::processEvents();
+    // Shown, it becomes the active window as soon as the window system says so.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
 }
 
 // Start pressed with the length set in the spinners, and the countdown's four
@@ -141,7 +142,11 @@ inline void requestClose(QWidget *window)
 {
     window->winId();  // the native window the request is addressed to
     window->windowHandle()->close();
-    QCoreApplication::processEvents();
+    // The request is handled as it is made; what its handling posted is
+    // delivered now, deferred deletes included: a window deleted on close
+    // would be gone.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Counts the events of one type that an object receives.

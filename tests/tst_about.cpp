@@ -5,6 +5,7 @@
 // comes back, and the start window taking no input while it is open.
 
 #include "testing.h"
+#include "waits.h"
 
 #include "about/Unit4.h"
 #include "game/Unit2.h"
@@ -19,11 +20,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Opens the About window the way the player does, from the start window's menu.
+// Opens the About window the way the player does, from the start window's
+// menu, and waits until the window system has made it the active window.
 void openAbout()
 {
     Form1->N1->trigger();
-    QCoreApplication::processEvents();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form4));
 }
 
 // An error escaping a handler shows up in a message box and waits there for
@@ -41,8 +43,9 @@ std::shared_ptr<QString> catchErrorBox()
     return error;
 }
 
-// Leaves the About window by one of the player's ways; the test fails with
-// the text of any error box on the way.
+// Leaves the About window by one of the player's ways, and waits until the
+// window system has made the start window the active one again; the test
+// fails with the text of any error box on the way.
 void closeAboutBy(const QString &way)
 {
     const auto error = catchErrorBox();
@@ -63,8 +66,8 @@ void closeAboutBy(const QString &way)
     } else {
         QFAIL(qPrintable("unknown way out: " + way));
     }
-    QCoreApplication::processEvents();
     QVERIFY2(error->isEmpty(), qPrintable(*error));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
 }
 
 const QStringList description{
@@ -202,7 +205,9 @@ void TestAbout::reopensWhereItLastStood()
     const QStringList firstText = shownText();
     const QPoint moved = Form4->pos() + QPoint(37, -23);
     Form4->move(moved);
-    QCoreApplication::processEvents();
+    // The window system's answer: the window stands where it was moved.
+    EventCounter moves(Form4->windowHandle(), QEvent::Move);
+    QTRY_VERIFY(moves.count > 0);
     QCOMPARE(Form4->pos(), moved);
 
     closeAboutBy(way);
@@ -220,9 +225,9 @@ void TestAbout::startWindowIgnoresInputMeanwhile()
     openAbout();
     QVERIFY(!Form1->isEnabled());
 
-    // Start: no countdown.
+    // Start: no countdown, once all the click could have set off has run.
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-    QCoreApplication::processEvents();
+    QVERIFY(settleEventLoop());
     QVERIFY(!Form3->isVisible());
     QVERIFY(!Form3->Timer1->Enabled());
     QVERIFY(Form1->isVisible());
@@ -240,13 +245,13 @@ void TestAbout::startWindowIgnoresInputMeanwhile()
     QSignalSpy menuClicks(Form1->N1, &QAction::triggered);
     const QPoint item = Form1->MainMenu1->actionGeometry(Form1->N1).center();
     QTest::mouseClick(Form1->MainMenu1, Qt::LeftButton, {}, item);
-    QCoreApplication::processEvents();
+    QVERIFY(settleEventLoop());
     QCOMPARE(menuClicks.count(), 0);
 
     // The close box: the start window stays, and the program keeps running.
     QSignalSpy quit(Application, &QCoreApplication::aboutToQuit);
     QVERIFY(!Form1->close());
-    QCoreApplication::processEvents();
+    QVERIFY(settleEventLoop());
     QVERIFY(Form1->isVisible());
     QCOMPARE(quit.count(), 0);
 
@@ -277,7 +282,9 @@ void TestAbout::resizingMovesNoControl()
     }
 
     Form4->resize(size);
-    QCoreApplication::processEvents();
+    // The window system's answer: the window has the size asked for.
+    EventCounter resizes(Form4->windowHandle(), QEvent::Resize);
+    QTRY_VERIFY(resizes.count > 0);
     QCOMPARE(Form4->size(), size);
     for (qsizetype i = 0; i < controls.size(); ++i)
         QCOMPARE(controls[i].first->geometry(), before[i]);
@@ -323,8 +330,7 @@ void TestAbout::focusComesBack()
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form4));
         closeAboutBy(way);
     }
-    QCoreApplication::processEvents();
-    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
     QCOMPARE(Form1->focusWidget(), focused);
     QCOMPARE(QApplication::focusWidget(), focused);
 }

@@ -385,7 +385,7 @@ void TestBoard::rapidClicksAllCounted()
         post(n, QEvent::MouseButtonPress, timestamp++);
         post(n, QEvent::MouseButtonRelease, timestamp++);
     }
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();  // all of them, in order
 
     QCOMPARE(Form2->Clicks, 1000);
     QCOMPARE(Form2->Hits, expectedHits);

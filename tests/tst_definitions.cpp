@@ -6,6 +6,7 @@
 // otherwise only show up as a line on the console.
 
 #include "testing.h"
+#include "waits.h"
 
 #include "toolkit/controls.h"
 
@@ -78,7 +79,9 @@ void TestDefinitions::showingEveryWindowWarnsNothing()
 {
     for (TForm *form : Application->forms()) {
         form->show();
-        QCoreApplication::processEvents();
+        // On the screen, painted, and all the showing set off has run.
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(settleEventLoop());
         form->hide();
     }
     QVERIFY2(captured.isEmpty(), qPrintable(captured.join(u'\n')));

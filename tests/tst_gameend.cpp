@@ -5,12 +5,11 @@
 // stop picture or by closing the board, and games played one after another.
 
 #include "testing.h"
+#include "waits.h"
 
 #include "game/Unit2.h"
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
-
-#include <QTimer>
 
 #include <random>
 
@@ -246,8 +245,8 @@ void TestGameEnd::exactlyOneEndPerGame_data()
 
 // With the real game timer, its interval cut short so that no test waits
 // through a game: it fires once when the time runs out, and never after an
-// abort. A timer three game lengths long marks the time by which a second
-// tick would have come.
+// abort. Once the game has ended the test lets the event loop run until the
+// game timer, had it been left running, would have had its next tick.
 void TestGameEnd::exactlyOneEndPerGame()
 {
     QFETCH(End, how);
@@ -259,16 +258,11 @@ void TestGameEnd::exactlyOneEndPerGame()
     constexpr int gameMs = 20;
     Form2->Timer1->setInterval(gameMs);  // starts the game timer afresh
     if (how == End::Timer)
-        QTRY_VERIFY_WITH_TIMEOUT(Form1->isVisible(), 5000);
+        QTRY_VERIFY(Form1->isVisible());
     else
         endGame(how);
     const QStringList ended = report();
-    QTimer later;
-    later.setTimerType(Qt::PreciseTimer);
-    later.setSingleShot(true);
-    QSignalSpy laterFired(&later, &QTimer::timeout);
-    later.start(3 * gameMs);
-    QVERIFY(laterFired.wait(5000));
+    QVERIFY(runUntilNextTickDue(gameMs));
     QCOMPARE(gameTimer.count(), timedEnds);
     QCOMPARE(report(), ended);
     QCOMPARE(report().at(1), how == End::Timer ? QStringLiteral("Количество ошибок: 1") : Aborted);
@@ -321,6 +315,9 @@ void TestGameEnd::closeDuringTheCountdown()
     const QStringList ended = report();
 
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    // The countdown is ticked by hand: its real timer, held at once, cannot
+    // add a tick while the close request is handled, however slow the machine.
+    Form3->Timer1->setEnabled(false);
     for (int i = 0; i < ticks; ++i)
         emit Form3->Timer1->timer();
     requestClose(Form2);

@@ -11,6 +11,11 @@
 
 #include "toolkit/geometry.h"
 
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QTest>
 
 using toolkit::SizeRequest;

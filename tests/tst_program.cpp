@@ -42,10 +42,13 @@ int runChild(int argc, char *argv[], const QString &scenario)
                 form->close();
             }
             Form1->show();
-            QCoreApplication::processEvents();
-            std::printf("still running\n");
-            // ... closing the start window ends it.
-            Form1->close();
+            // Once the event loop has handled what the closes set off, had
+            // one of them ended the loop, this would never run.
+            QTimer::singleShot(0, [] {
+                std::printf("still running\n");
+                // ... closing the start window ends it.
+                Form1->close();
+            });
         }
     });
     const int code = application.Run();

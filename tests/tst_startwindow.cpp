@@ -5,6 +5,7 @@
 // and the About menu item do to the window set.
 
 #include "testing.h"
+#include "waits.h"
 
 #include "about/Unit4.h"
 #include "game/Unit2.h"
@@ -408,7 +409,7 @@ void TestStartWindow::closingOtherWindowsKeepsRunning()
     Form3->close();
     Form4->show();
     Form4->close();
-    QCoreApplication::processEvents();
+    QVERIFY(settleEventLoop());
     QCOMPARE(quit.count(), 0);
     QVERIFY(Form1->isVisible());
 }

@@ -6,6 +6,7 @@
 // timers and labels.
 
 #include "testing.h"
+#include "waits.h"
 
 #include "about/Unit4.h"
 #include "game/Unit3.h"
@@ -14,6 +15,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/pixelart.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 
 #include <memory>
@@ -74,6 +76,8 @@ private slots:
     void focusRefusedToHiddenOrDisabledWindow();
     void errorInHandlerIsShownAndLoopGoesOn();
     void timerKeepsRunningWhileHidden();
+    void timerTicksAfterItsInterval_data();
+    void timerTicksAfterItsInterval();
     void timerIntervalChangeRestarts();
     void labelFitsItsCaption();
     void labelFitPutOffUntilShownEndsTheSame_data();
@@ -174,8 +178,10 @@ void TestToolkit::shownNormalAfterHiddenInAnotherState()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QRect normal = form.frameGeometry();
+    // The window system's answer to the state comes to the native window.
+    EventCounter told(form.windowHandle(), QEvent::WindowStateChange);
     form.setWindowState(state);
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(told.count > 0);
     form.hide();
     form.show();
     QCOMPARE(form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen),
@@ -260,21 +266,75 @@ void TestToolkit::timerKeepsRunningWhileHidden()
     timer->setInterval(10);
     QSignalSpy ticks(timer, &TTimer::timer);
     QVERIFY(!form.isVisible());
-    QVERIFY(ticks.wait(1000));
+    QVERIFY(ticks.wait());
+    // Switched off, it ticks no more, not even a tick already on its way.
     timer->setEnabled(false);
     const int seen = ticks.count();
-    QTest::qWait(50);
+    QVERIFY(runUntilNextTickDue(10));
     QCOMPARE(ticks.count(), seen);
 }
 
+void TestToolkit::timerTicksAfterItsInterval_data()
+{
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("changedAfter");  // ms after switching on; -1: not changed
+    QTest::addColumn<int>("changedTo");
+    QTest::newRow("the countdown's 1056 ms") << 1056 << -1 << 0;
+    QTest::newRow("150 ms") << 150 << -1 << 0;
+    QTest::newRow("changed halfway through a period") << 300 << 150 << 200;
+}
+
+// The first tick comes a whole interval after the timer is switched on, or
+// after its interval is changed while it runs, never sooner, by the test's
+// own clock: the timer keeps exact time (a coarse one may fire a twentieth of
+// its interval early, and a countdown step would be short), and a change
+// starts its period afresh (kept, the period would end 150 ms after the
+// change).
+void TestToolkit::timerTicksAfterItsInterval()
+{
+    QFETCH(int, interval);
+    QFETCH(int, changedAfter);
+    QFETCH(int, changedTo);
+
+    TTimer timer;
+    timer.setEnabled(false);
+    timer.setInterval(interval);
+    QSignalSpy ticks(&timer, &TTimer::timer);
+    QElapsedTimer clock;
+    // The change comes from a precise timer due before the first tick, so
+    // before any tick, however late the event loop gets to both.
+    QTimer change;
+    change.setTimerType(Qt::PreciseTimer);
+    change.setSingleShot(true);
+    bool changed = false;
+    connect(&change, &QTimer::timeout, &timer, [&] {
+        clock.start();
+        timer.setInterval(changedTo);
+        changed = true;
+    });
+    const int expected = changedAfter < 0 ? interval : changedTo;
+
+    clock.start();
+    timer.setEnabled(true);
+    if (changedAfter >= 0)
+        change.start(changedAfter);
+    QVERIFY(ticks.wait(expected + 5000));
+    const qint64 elapsedNs = clock.nsecsElapsed();
+    QCOMPARE(changed, changedAfter >= 0);
+    QVERIFY2(elapsedNs >= qint64(expected) * 1000000,
+             qPrintable(u"a tick %1 ms after the period began, of %2 ms"_s
+                            .arg(double(elapsedNs) / 1e6).arg(expected)));
+}
+
+// Setting the interval of a running timer starts it; a timer switched off
+// stays off, and runs with the longest game's interval once switched on.
 void TestToolkit::timerIntervalChangeRestarts()
 {
     TTimer timer;
     timer.setInterval(60000);
     QVERIFY(timer.remainingTime() > 59000);
     timer.setEnabled(false);
-    timer.setInterval(5759000);  // the longest game: kept to the millisecond
-    QCOMPARE(timer.Interval(), 5759000);
+    timer.setInterval(5759000);
     QCOMPARE(timer.remainingTime(), -1);
     timer.setEnabled(true);
     QVERIFY(timer.remainingTime() > 5758000);

@@ -50,6 +50,8 @@ def wait_for(what, predicate, timeout, interval=0.05):
             return result
         if time.monotonic() > deadline:
             raise Failure(f"timed out after {timeout} s waiting for {what}")
+        # A short pause between looks, in a wait whose deadline only a fault
+        # reaches.
         time.sleep(interval)
 
 

@@ -280,6 +280,8 @@ class Row:
                 self.restart_wm(signal.SIGKILL if restarts == 1 else signal.SIGTERM)
                 with open(f"{marker}-{restarts}", "w"):
                     pass
+            # A short pause between looks at the game, which ends by itself;
+            # only a fault reaches the deadline above.
             time.sleep(0.05)
         code = game.returncode
         output = self.log("game.log")

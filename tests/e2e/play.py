@@ -10,9 +10,10 @@ showing given texts), SCENARIO one of:
 
   timed    a 4-second game with hits and one miss, then a second game with no
            click at all; each report is checked; Alt+F4 ends the program.
-  aborts   a game aborted by the stop picture after one hit, a game aborted
-           by the board's close box right after opening, then a game that
-           runs out; Alt+F4 ends the program.
+  aborts   a 3-second game aborted by the stop picture after one hit, a
+           3-second game aborted by the board's close box right after
+           opening, then a 4-second game that runs out; Alt+F4 ends the
+           program.
 
 How the screen is read: windows are found by the program's process id and
 their titles (xdotool); their contents are taken with ImageMagick's import.
@@ -32,8 +33,10 @@ What is verified, in every scenario:
     button counts as a miss (both read from the report);
   - at the end of every game only the start window is visible, and its
     results area and group box read exactly the expected report;
-  - after an abort, no timed end follows: the report stays the abort report
-    beyond the game's length;
+  - after an abort, no timed end follows: the next game starts at once, and
+    its countdown runs longer than the aborted game would have before it
+    sets the game timer again; the report stays the abort report until
+    Start, and the start window does not come back before the board opens;
   - closing the board keeps the program running, and the board serves the
     next game, opening where the player had moved it;
   - closing the start window through the window manager ends the program with
@@ -67,8 +70,11 @@ BUTTON_SIZE = tuple(BOARD["buttonSize"])
 STOP_PICTURE = definitions.control("Form2", "Image1")
 RED = (255, 0, 0)
 
-# The start window, in client coordinates.
+# The start window, in client coordinates; the seconds spinner lies in the
+# group box.
 START_BUTTON = definitions.control("Form1", "BitBtn1")
+GROUP_BOX = definitions.control("Form1", "GroupBox1")
+SECONDS_SPINNER = definitions.control("Form1", "Up2")
 LIME = (0, 255, 0)
 # Rows of the client area that hold the results area and the group box
 # caption, and nothing that changes while the window sits idle.
@@ -93,12 +99,18 @@ INSTRUCTION = (
 )
 
 GAME_SECONDS = 4
+# The aborted games are shorter than the countdown up to its "GO! " tick
+# (3 x 1056 ms), where the game timer is set for the next game: had an abort
+# left the game timer running, the timed end would come while the start
+# window still waits or while the next game's countdown shows, however soon
+# or late the test presses Start again.
+ABORTED_GAME_SECONDS = 3
 SEPARATOR = ","
 # Time after the board is seen open in which the test clicks the target. The
-# rest of the game, three seconds, is left for the miss or the abort and for
-# the clicks to be handled, so that no click can land on the start window once
-# the board is gone, even on a busy machine where finding the board, taking
-# its picture and each click take a good part of a second.
+# rest of the game, two seconds or more, is left for the miss or the abort
+# and for the clicks to be handled, so that no click can land on the start
+# window once the board is gone, even on a busy machine where finding the
+# board, taking its picture and each click take a good part of a second.
 CLICK_BUDGET = 1.0
 
 
@@ -244,6 +256,8 @@ class Window:
             previous = picture
             if time.monotonic() > deadline:
                 raise Failure(f"window {self.id} did not settle within {timeout} s")
+            # A short pause between pictures, in a wait whose deadline only a
+            # fault reaches.
             time.sleep(0.05)
 
     def click(self, x, y):
@@ -367,6 +381,10 @@ def play_board(board, want_hits, miss, budget=CLICK_BUDGET):
         hits += 1
         clicks += 1
         moved = None
+        # Pictures until the target shows elsewhere. The game's time runs
+        # meanwhile, so the search is short, and its end is no failure: it
+        # only ends the hits (the draw may have put the target back on the
+        # same button, which no picture can tell).
         deadline = time.monotonic() + 0.5
         while time.monotonic() < deadline:
             found = targets(board.shot(), top)
@@ -404,22 +422,51 @@ def click_stop_picture(board, top):
 
 # ---------------------------------------------------------------- the start window
 
-def set_game_length(session, start):
+def set_game_length(session, start, seconds=GAME_SECONDS):
     # Edit1 has the focus at the first showing; Tab moves it to Edit2 and
     # selects Edit2's text, which the typed seconds then replace.
     session.xdotool("windowactivate", "--sync", start.id)
     session.xdotool("key", "Tab")
-    session.xdotool("type", str(GAME_SECONDS))
+    session.xdotool("type", str(seconds))
 
 
-def press_start(game, start):
-    """Presses Start; returns the board once it has replaced the countdown."""
+def one_second_more(start):
+    """Clicks the upper arrow of the seconds spinner: the next game lasts a
+    second longer."""
     top = start.stable_shot(LIME).client_top(LIME)
+    x, y, w, h = SECONDS_SPINNER
+    start.click(GROUP_BOX[0] + x + w // 2, top + GROUP_BOX[1] + y + h // 4)
+
+
+def press_start(game, start, after_abort=None):
+    """Presses Start; returns the board once it has replaced the countdown.
+    The start window must not come back while the countdown shows.
+
+    after_abort: (what, picture) of the abort the start window reports, in a
+    game shorter than the countdown up to its "GO! " tick: a timed end that
+    followed the abort would change the report before Start or bring the
+    start window back during the countdown."""
+    picture = start.stable_shot(LIME)
+    if after_abort is not None and report_area(picture) != report_area(after_abort[1]):
+        raise Failure(f"{after_abort[0]}: the report changed after the abort: a timed end followed")
+    top = picture.client_top(LIME)
     x, y, w, h = START_BUTTON
     start.click(x + w // 2, top + y + h // 2)
     game.wait_only(COUNTDOWN_TITLE, 5)
-    board = game.wait_only(BOARD_TITLE, 15)
+
+    def board_alone():
+        windows = game.visible()
+        titles = list(windows.values())
+        if START_TITLE in titles:
+            raise Failure("the start window came back during the countdown"
+                          + (f": a timed end followed {after_abort[0]}" if after_abort else ""))
+        if titles == [BOARD_TITLE]:
+            return Window(game.session, next(iter(windows)))
+        return None
+    board = wait_for("the board to replace the countdown", board_alone, 15)
     log("the board is open")
+    if after_abort is not None:
+        log(f"{after_abort[0]}: no timed end followed")
     return board
 
 
@@ -501,18 +548,6 @@ def wait_report(game, what, reports, texts, timeout):
     return start, picture
 
 
-def no_timed_end_follows(game, start, picture, what):
-    """An abort switches the game timer off: once the game's length has passed,
-    the start window is still the only window and still shows the abort."""
-    time.sleep(GAME_SECONDS + 1)
-    windows = game.visible()
-    if list(windows) != [start.id]:
-        raise Failure(f"{what}: after the game's length the windows are {list(windows.values())}")
-    if report_area(start.stable_shot(LIME)) != report_area(picture):
-        raise Failure(f"{what}: the report changed after the abort: a timed end followed")
-    log(f"{what}: no timed end followed")
-
-
 def end_program(game, start):
     game.close_with_alt_f4(start)
     code = game.wait_exit()
@@ -552,16 +587,15 @@ def scenario_aborts(session, program, reference):
     reports = Reports()
     game = Program(session, [program], "zumbalo")
     start = game.wait_only(START_TITLE, 30)
-    set_game_length(session, start)
+    set_game_length(session, start, ABORTED_GAME_SECONDS)
 
     board = press_start(game, start)
     hits, _, top = play_board(board, want_hits=1, miss=False)
     click_stop_picture(board, top)
     what = f"game 1, stop picture after {hits} hits"
     start, picture = wait_report(game, what, reports, abort_report(hits), 5)
-    no_timed_end_follows(game, start, picture, what)
 
-    board = press_start(game, start)
+    board = press_start(game, start, after_abort=(what, picture))
     opening_target(board)
     # The player moves the board aside before closing it; the next game must
     # open it there again.
@@ -574,17 +608,17 @@ def scenario_aborts(session, program, reference):
         start, picture = wait_report(game, what, reports, abort_report(0), 5)
     except Failure as failure:
         raise Failure(f"{failure} (did the click reach openbox's close box?)") from None
-    no_timed_end_follows(game, start, picture, what)
 
     # The closed board was only hidden: it serves a whole game again, from
-    # where it stood.
-    board = press_start(game, start)
+    # where it stood, a second longer than the aborted ones.
+    one_second_more(start)
+    board = press_start(game, start, after_abort=(what, picture))
     if geometry(session, board) != place:
         raise Failure(f"after the close the board opens at {geometry(session, board)}, "
                       f"not where it stood: {place}")
     hits, clicks, _ = play_board(board, want_hits=3, miss=True)
     wait_report(game, f"game 3, timed end after {hits} hits and {clicks} clicks", reports,
-                timed_report(hits, clicks), 10)
+                timed_report(hits, clicks, ABORTED_GAME_SECONDS + 1), 10)
 
     end_program(game, start)
     reports.check(session, reference)

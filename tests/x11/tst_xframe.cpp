@@ -16,6 +16,7 @@
 
 #include "../frames.h"
 #include "../testing.h"
+#include "../waits.h"
 
 #include "about/Unit4.h"
 #include "game/Unit2.h"
@@ -295,8 +296,7 @@ void TestXFrame::tell(Tell told)
     told();
     QTRY_VERIFY_WITH_TIMEOUT(m_news->count > before, kTimeoutMs);
     // Qt's window-system events and the window's queued handlers.
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    QVERIFY(settleEventLoop(kTimeoutMs));
 }
 
 void TestXFrame::enlargedAndBackInAnyOrder_data()
@@ -382,14 +382,14 @@ void TestXFrame::tileOfAWindowManagerListingNoActions()
         m_manager.place(window, tile);
     });
     QTRY_COMPARE_WITH_TIMEOUT(Form1->geometry(), tile, kTimeoutMs);
-    QCoreApplication::processEvents();
+    QVERIFY(settleEventLoop(kTimeoutMs));
     QVERIFY(Form1->windowState() & Qt::WindowMaximized);
     QCOMPARE(m_manager.geometryOf(window), tile);
 
     Form1->hide();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1, kTimeoutMs));
-    QCoreApplication::processEvents();
+    QVERIFY(settleEventLoop(kTimeoutMs));
     QVERIFY(Form1->windowState() & Qt::WindowMaximized);
     QCOMPARE(m_manager.geometryOf(window), tile);
 }

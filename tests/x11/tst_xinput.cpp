@@ -6,6 +6,7 @@
 // generate the presses and releases a real mouse would.
 
 #include "../testing.h"
+#include "../waits.h"
 
 #include "game/Unit2.h"
 #include "game/Unit3.h"
@@ -15,7 +16,6 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +65,8 @@ public:
     // When the first press and the first release reached this program, on `clock`.
     qint64 firstPress = -1;
     qint64 firstRelease = -1;
+    // Whether the pointer has moved since.
+    bool moved = false;
     QElapsedTimer clock;
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -73,7 +75,7 @@ public:
             return false;
         const auto *bytes = static_cast<const unsigned char *>(message);
         // A generic event (35) of XI2 names its kind at byte 8 (XI_ButtonPress
-        // is 4, XI_ButtonRelease 5) and its device at byte 10.
+        // is 4, XI_ButtonRelease 5, XI_Motion 6) and its device at byte 10.
         if ((bytes[0] & 0x7f) != 35)
             return false;
         const int kind = bytes[8] | (bytes[9] << 8);
@@ -83,6 +85,8 @@ public:
                 firstPress = clock.elapsed();
         } else if (kind == 5 && firstRelease < 0) {
             firstRelease = clock.elapsed();
+        } else if (kind == 6) {
+            moved = true;
         }
         return false;
     }
@@ -95,18 +99,6 @@ public:
         return parts.join(u", ");
     }
 };
-
-// Lets the event loop run until a precise timer of the given length fires:
-// the time in which something that should not happen would have happened.
-void runFor(int ms)
-{
-    QTimer done;
-    done.setTimerType(Qt::PreciseTimer);
-    done.setSingleShot(true);
-    QSignalSpy fired(&done, &QTimer::timeout);
-    done.start(ms);
-    QVERIFY(fired.wait(ms + 10000));
-}
 
 } // namespace
 
@@ -170,14 +162,19 @@ void TestXInput::fastClicksAllCount()
     EventCounter doubleClicks(button, QEvent::MouseButtonDblClick);
     EventCounter releases(button, QEvent::MouseButtonRelease);
     ServerButtons server;
-    QVERIFY(xdotool({"click", "--repeat", QString::number(clicks), "--delay", delay, "1"}));
-    // Every release has reached the button; a surplus click would show below.
-    QTRY_VERIFY_WITH_TIMEOUT(releases.count >= clicks, kTimeoutMs);
-    QCoreApplication::processEvents();
+    // The clicks, then the pointer onto the next button: the X server reports
+    // that move after every press and release it sends, so once the move has
+    // reached the program and the program has handled all it was sent, every
+    // click has come that will come, and a surplus one would show below.
+    QVERIFY(xdotool(QStringList{"click", "--repeat", QString::number(clicks), "--delay", delay, "1"}
+                    + moveTo(Form2->Button18)));
+    QTRY_VERIFY_WITH_TIMEOUT(server.moved, kTimeoutMs);
+    QVERIFY(settleEventLoop());
     qInfo("%d clicks: XI2 presses from the X server by %s; %d presses, %d double clicks and %d "
           "releases reached the button; %d counted",
           clicks, qPrintable(server.text()), presses.count, doubleClicks.count, releases.count,
           Form2->Clicks);
+    QCOMPARE(releases.count, clicks);
     QCOMPARE(Form2->Clicks, clicks);
     QCOMPARE(Form2->Hits, 0);
 }
@@ -227,8 +224,9 @@ void TestXInput::heldArrowSteps()
                  qPrintable(QString::number(steps[i] - steps[i - 1])));
     QCOMPARE(Form1->Up2->Position(), 10 + held);
 
-    // The release added nothing, and nothing follows it.
-    runFor(3 * TUpDown::repeatIntervalMs());
+    // The release added nothing, and nothing follows it: not by the time the
+    // arrow, repeating at the repeat rate, would have stepped again.
+    QVERIFY(runUntilNextTickDue(TUpDown::repeatIntervalMs()));
     QCOMPARE(steps.size(), held);
     QCOMPARE(Form1->Up2->Position(), 10 + held);
 }

@@ -33,6 +33,8 @@ QString run(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     if (!process.waitForStarted())
         return {};
+    // A short pause between looks, handling events, in a wait whose deadline
+    // only a fault reaches.
     QDeadlineTimer deadline(kTimeoutMs);
     while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
         QTest::qWait(5);
@@ -88,7 +90,7 @@ bool waitActive(const QWidget *window)
     while (!deadline.hasExpired()) {
         if (activeWindow() == window->winId())
             return true;
-        QTest::qWait(20);
+        QTest::qWait(20);  // between looks; only a fault reaches the deadline
     }
     return false;
 }
@@ -208,7 +210,7 @@ void TestXWindowManager::initTestCase()
     while (!run(u"xprop"_s, {u"-id"_s, idOf(m_probe), u"_NET_FRAME_EXTENTS"_s}).contains(u'=')) {
         QVERIFY2(!deadline.hasExpired(), "the window manager does not frame the windows");
         QVERIFY2(m_windowManager.state() == QProcess::Running, "the window manager ended");
-        QTest::qWait(20);
+        QTest::qWait(20);  // between looks; only a fault reaches the deadline
     }
 }
 
@@ -237,7 +239,7 @@ bool TestXWindowManager::windowManagerDone()
         return false;
     QDeadlineTimer deadline(kTimeoutMs);
     while (m_probe->frameGeometry().x() != x && m_probe->geometry().x() != x && !deadline.hasExpired())
-        QTest::qWait(5);
+        QTest::qWait(5);  // between looks; only a fault reaches the deadline
     return !deadline.hasExpired();
 }
 
