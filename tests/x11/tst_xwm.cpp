@@ -231,7 +231,9 @@ void TestXWindowManager::prepare()
 
 // The window manager handles what reaches it in order: once it has moved the
 // probe as asked now, it has handled every click and key sent before, and
-// set the properties they change.
+// set the properties they change. The program hears of the probe's move
+// after all the window manager told it before, where it put the program's
+// windows included.
 bool TestXWindowManager::windowManagerDone()
 {
     const int x = 20 + 10 * (++m_probeMoves % 2);
@@ -243,14 +245,20 @@ bool TestXWindowManager::windowManagerDone()
     return !deadline.hasExpired();
 }
 
-// A click on the start window's menu item "Об игре".
+// A click on the start window's menu item "Об игре". The window manager may
+// tell where it has put a window it frames after it has made the window
+// active: the click is placed once the program has heard all the window
+// manager did (else it lands on the frame), and so are the clicks that follow
+// on the About window.
 void TestXWindowManager::openAboutByMouse()
 {
+    QVERIFY(windowManagerDone());
     const QPoint item = Form1->MainMenu1->mapToGlobal(
         Form1->MainMenu1->actionGeometry(Form1->N1).center());
     QVERIFY(xdotool(moveTo(item) << u"click"_s << u"1"_s));
     QVERIFY(QTest::qWaitForWindowExposed(Form4, kTimeoutMs));
     QVERIFY2(waitActive(Form4), "the About window never became active");
+    QVERIFY(windowManagerDone());
 }
 
 void TestXWindowManager::aboutHoldsTheStartWindow_data()
