@@ -98,6 +98,7 @@ INSTRUCTION = (
     "Игра продлится",
 )
 
+SCREEN = (1024, 768)
 GAME_SECONDS = 4
 # The aborted games are shorter than the countdown up to its "GO! " tick
 # (3 x 1056 ms), where the game timer is set for the next game: had an abort
@@ -140,8 +141,14 @@ class Session:
             raise
 
     def _start(self):
-        self.xvfb, display = start_xvfb((1024, 768), os.environ.copy(),
-                                        os.path.join(self.workdir, "xvfb.log"))
+        self.start_server()
+        self.wm = self.start_openbox()
+        return self
+
+    def start_server(self):
+        """Starts the X server, and sets the environment of the programs that
+        run in it."""
+        self.xvfb, display = start_xvfb(SCREEN, os.environ.copy(), os.path.join(self.workdir, "xvfb.log"))
 
         env = os.environ.copy()
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
@@ -153,13 +160,31 @@ class Session:
         wait_for("the X server to answer", lambda: self.run(["xdpyinfo"], check=False) is not None, 20)
         log(f"X server on {display}")
 
-        wm_env = dict(env)
+    def start_openbox(self, *args, log_name="openbox.log", replacing=None):
+        """Starts openbox with the given further arguments; returns it once
+        it manages the screen (with the check window of the window manager
+        it replaces, once it has taken over from that one)."""
+        wm_env = dict(self.env)
         del wm_env["LC_NUMERIC"]  # a locale only Qt knows; openbox would complain of it
-        self.wm = spawn(["openbox", "--sm-disable"], wm_env, os.path.join(self.workdir, "openbox.log"))
-        wait_for("openbox to manage the screen",
-                 lambda: "window id" in (self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                  check=False) or ""), 20)
-        return self
+        wm = spawn(["openbox", "--sm-disable", *args], wm_env, os.path.join(self.workdir, log_name))
+
+        def managed():
+            if wm.poll() is not None:
+                raise Failure(f"openbox ended with code {wm.returncode}:\n{self.read_log(log_name)}")
+            return self.running_wm_check() not in (None, replacing)
+        wait_for("openbox to manage the screen", managed, 20)
+        return wm
+
+    def running_wm_check(self):
+        """The check window of the window manager that runs: the one the
+        root window's _NET_SUPPORTING_WM_CHECK names, if that window exists
+        and names itself (one a killed window manager left named is gone)."""
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False) or ""
+        if "window id" not in out:
+            return None
+        window = out.split("#")[-1].strip()
+        own = self.run(["xprop", "-id", window, "_NET_SUPPORTING_WM_CHECK"], check=False) or ""
+        return window if own.split("#")[-1].strip() == window else None
 
     def __exit__(self, *exc):
         stop(self.wm)

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
+// Tells, one line each as the X server reports it, what happens to the root
+// window's children: a window made, and mapped as a child of the root window
+// or in a window manager's frame, its size, and its frame asked of the window
+// manager (_NET_REQUEST_FRAME_EXTENTS, sent to the root window). Each line
+// starts with the time it was seen, in milliseconds of the monotonic clock
+// that Python's time.monotonic() reads too:
+//
+//   12345.6 create 0x400007
+//   12345.7 size 0x400007 328 297
+//   12350.1 frame-request 0x400007
+//   12361.0 map 0x400007 48210000 3120000
+//   12361.1 shown 0x400007
+//
+// "ready" comes first, once the root window's news are selected: nothing
+// after it is missed. A window mapped into a window manager's frame is not
+// mapped as a child of the root window ("map"); each window made as one is
+// followed wherever it goes, though: its size as it is made ("size"), every
+// change of its size, and every time it is mapped, in a frame or not
+// ("shown").
+//
+// A window mapped as a child of the root window that names the process that
+// made it (_NET_WM_PID) has two more figures: the time that process's main
+// thread has run on a processor so far, and the time it has waited for one,
+// in nanoseconds (/proc/PID/task/PID/schedstat). For the rest of the time
+// since the process started its main thread slept: it waited for something,
+// an answer or a timer, which other work on the machine hardly prolongs.
+
+#include <xcb/xcb.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+double nowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+void tell(const char *what, xcb_window_t window)
+{
+    std::printf("%.1f %s 0x%x\n", nowMs(), what, window);
+    std::fflush(stdout);
+}
+
+void tellSize(xcb_window_t window, int width, int height)
+{
+    std::printf("%.1f size 0x%x %d %d\n", nowMs(), window, width, height);
+    std::fflush(stdout);
+}
+
+// The process that made the window, as the window says; 0 where it does not.
+uint32_t processOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pid)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, false, window, pid, XCB_ATOM_CARDINAL, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return 0;
+    return *static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+}
+
+// Tells that the window was mapped as a child of the root window, with the
+// times of the main thread of the process that made it.
+void tellMap(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pid)
+{
+    const double at = nowMs();
+    const uint32_t process = processOf(connection, window, pid);
+    uint64_t running = 0;
+    uint64_t waiting = 0;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%u/task/%u/schedstat", process, process);
+    FILE *stat = process ? std::fopen(path, "r") : nullptr;
+    const bool read = stat && std::fscanf(stat, "%" SCNu64 " %" SCNu64, &running, &waiting) == 2;
+    if (stat)
+        std::fclose(stat);
+    if (read)
+        std::printf("%.1f map 0x%x %" PRIu64 " %" PRIu64 "\n", at, window, running, waiting);
+    else
+        std::printf("%.1f map 0x%x\n", at, window);
+    std::fflush(stdout);
+}
+
+// Follows a window made as a child of the root window: its own news are
+// selected, then its size read, so that no change of it is missed.
+void follow(xcb_connection_t *connection, xcb_window_t window)
+{
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+    if (geometry)  // none for a window already gone
+        tellSize(window, geometry->width, geometry->height);
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+} // namespace
+
+int main()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "rootwatch: cannot connect to the X server\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t pid = atom(connection, "_NET_WM_PID");
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    // A round trip: the selection is in force once the server has answered.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
+        switch (event->response_type & 0x7f) {
+        // A window's own news come with the window itself as the event
+        // window, the root window's children's with the root window.
+        case XCB_CREATE_NOTIFY: {
+            const xcb_window_t window = reinterpret_cast<xcb_create_notify_event_t *>(event)->window;
+            tell("create", window);
+            follow(connection, window);
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+            if (map->event == map->window)
+                tell("shown", map->window);
+            else
+                tellMap(connection, map->window, pid);
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto *configure = reinterpret_cast<xcb_configure_notify_event_t *>(event);
+            if (configure->event == configure->window)
+                tellSize(configure->window, configure->width, configure->height);
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+            if (message->type == request)
+                tell("frame-request", message->window);
+            break;
+        }
+        default:
+            break;
+        }
+        std::free(event);
+    }
+    xcb_disconnect(connection);
+    return 0;
+}
