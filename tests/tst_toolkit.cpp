@@ -68,7 +68,7 @@ struct HidesWaitForFrames {
 };
 
 // Holds back the update requests that reach a window, as a compositor that
-// still owes the window a frame does, until deliver(). Made after the hide,
+// still owes the window a frame does, until release(). Made after the hide,
 // it sees the requests before the window layer does.
 class FrameOwed : public QObject {
 public:
@@ -77,12 +77,7 @@ public:
     {
         m_handle->installEventFilter(this);
     }
-    // The frame comes: the window has its update request.
-    void deliver()
-    {
-        m_handle->removeEventFilter(this);
-        m_handle->requestUpdate();
-    }
+    void release() { m_handle->removeEventFilter(this); }
     int held = 0;
 
 protected:
@@ -244,7 +239,7 @@ void TestToolkit::noMaximiseBoxDoesNotStayMaximised()
 }
 
 // Where a hide waits for the window's outstanding frame, the window stays on
-// the screen, painting nothing, until the frame has come; the program counts
+// the screen, painting nothing, until the frame has surely come; the program counts
 // it hidden from the hide on: a close request runs no handler, it takes no
 // focus, a second hide changes nothing. It comes back where it stood when it
 // went, not where it stood when it was told to hide.
@@ -271,7 +266,13 @@ void TestToolkit::hideWaitingForFrameCountsAsHidden()
     QTRY_VERIFY(owed.held > 0);
     QVERIFY(form.isVisible());
 
-    owed.deliver();
+    // The first request that reaches the window may be one Qt queued for the
+    // "done" of an earlier frame, delivered after the window painted its
+    // last: the window waits for the next one.
+    owed.release();
+    QEvent first(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(form.windowHandle(), &first);
+    QVERIFY(form.isVisible());
     QTRY_VERIFY(!form.isVisible());
     QVERIFY(!toolkit::hidePending(&form));
     QVERIFY(form.updatesEnabled());

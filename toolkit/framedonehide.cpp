@@ -40,6 +40,7 @@ private:
     std::function<void()> m_hideNow;
     QTimer *m_bound;  // named hideFrameBound, which the tests look up
     bool m_updatesWereEnabled;
+    bool m_requestSeen = false;
 };
 
 QHash<const QWidget *, PendingHide *> pendingHides;
@@ -77,8 +78,17 @@ bool PendingHide::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_handle || event->type() != QEvent::UpdateRequest)
         return false;
-    // No frame of the window is outstanding. The request is the window's
-    // own, not a paint: it is not passed on.
+    // The requests are the window's own, not paints: none is passed on.
+    // Qt delivers a request once a frame's "done" is handled, on a call it
+    // queued when the "done" came in; the window may have painted a frame
+    // between the two, before it was asked to hide, and that frame is still
+    // outstanding. A second request, asked for now that the window no longer
+    // paints, comes only once no frame of it is outstanding.
+    if (!m_requestSeen) {
+        m_requestSeen = true;
+        m_handle->requestUpdate();
+        return true;
+    }
     end(true);
     return true;
 }

@@ -5,21 +5,23 @@
 
 // Hiding a window whose frame the compositor still owes it (native Wayland).
 //
-// A window that paints asks the compositor for a frame callback with each
-// buffer it hands over, and Qt reads the callback's "done" on an event thread
-// of its own. Qt's Wayland plugin before 6.4.3 destroys that callback on the
-// thread that hides the window, and on the event thread as the "done" comes
-// in, with nothing between them: when both happen at once the callback is
-// destroyed twice and libwayland aborts the program (wl_proxy_unref's
+// A window that paints asks the compositor for a frame callback along with
+// the buffers it hands over, and Qt reads the callback's "done" on an event
+// thread of its own. Qt's Wayland plugin before 6.4.3 destroys that callback
+// on the thread that hides the window, and on the event thread as the "done"
+// comes in, with nothing between them: when both happen at once the callback
+// is destroyed twice and libwayland aborts the program (wl_proxy_unref's
 // assertion). 6.4.3 takes a lock there; Debian 12 has 6.4.2.
 //
-// So there, a window asked to hide first stops painting and asks Qt for an
-// update request, which Qt delivers only once no frame callback of the window
-// is outstanding (at once if none is), and hides when that request comes: no
-// new frame is asked for in between, since the window does not paint. A
-// compositor that sends the window no frames at all (as for a surface it does
-// not show) delivers no "done" to race with either: after a bound the window
-// hides anyway.
+// So there, a window asked to hide first stops painting, which asks for no
+// more frames, and then asks Qt for an update request. Qt delivers it once it
+// has handled the "done" of the window's frame (on the next pass of the event
+// loop if no frame is outstanding), but it may deliver one it queued for the
+// "done" of an earlier frame after the window painted its last, which is then
+// still outstanding. So the window asks once more when the first request
+// comes, and hides when the second does. A compositor that sends the window
+// no frames at all (as for a surface it does not show) delivers no "done" to
+// race with either: after a bound the window hides anyway.
 //
 // Meanwhile the window is still shown (isVisible() is true) though the program
 // has hidden it: the window layer counts it as hidden (hidePending()). Off
