@@ -35,12 +35,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void frameAnswered();
+
     QWidget *m_window;
     QPointer<QWindow> m_handle;
     std::function<void()> m_hideNow;
     QTimer *m_bound;  // named hideFrameBound, which the tests look up
     bool m_updatesWereEnabled;
-    bool m_requestSeen = false;
+    bool m_exposed;  // as the window last was
+    bool m_lastFrameLate = false;  // the window went unexposed while it waited
+    int m_answers = 0;
+    bool m_ended = false;
 };
 
 QHash<const QWidget *, PendingHide *> pendingHides;
@@ -51,6 +56,7 @@ PendingHide::PendingHide(QWidget *window, std::function<void()> hideNow)
     , m_handle(window->windowHandle())
     , m_hideNow(std::move(hideNow))
     , m_updatesWereEnabled(window->updatesEnabled())
+    , m_exposed(m_handle->isExposed())
 {
     pendingHides.insert(window, this);
     // Painting hands the compositor a buffer and asks for a frame: no new
@@ -63,7 +69,13 @@ PendingHide::PendingHide(QWidget *window, std::function<void()> hideNow)
     m_bound->setInterval(kHideFrameBoundMs);
     connect(m_bound, &QTimer::timeout, this, [this] { end(true); });
     m_bound->start();
-    m_handle->requestUpdate();
+    // A window not exposed (its last frame unanswered for a while, or not
+    // configured yet) asks once it is exposed: a request asked for while its
+    // frame is outstanding is never delivered if the "done" comes while the
+    // window is not exposed, and Qt then takes every later request for one
+    // asked for already.
+    if (m_exposed)
+        m_handle->requestUpdate();
 }
 
 PendingHide::~PendingHide()
@@ -76,25 +88,52 @@ PendingHide::~PendingHide()
 
 bool PendingHide::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_handle || event->type() != QEvent::UpdateRequest)
+    if (watched != m_handle)
         return false;
-    // The requests are the window's own, not paints: none is passed on.
-    // Qt delivers a request once a frame's "done" is handled, on a call it
-    // queued when the "done" came in; the window may have painted a frame
-    // between the two, before it was asked to hide, and that frame is still
-    // outstanding. A second request, asked for now that the window no longer
-    // paints, comes only once no frame of it is outstanding.
-    if (!m_requestSeen) {
-        m_requestSeen = true;
-        m_handle->requestUpdate();
+    if (event->type() == QEvent::UpdateRequest) {
+        // The window's own request, not a paint: it is not passed on.
+        frameAnswered();
         return true;
     }
-    end(true);
-    return true;
+    // A frame left unanswered for a while (100 ms, as under load) makes Qt
+    // take the window for not exposed, and the frame's "done" exposes it
+    // again, with no update request. (Otherwise a window is exposed once
+    // only, at its first configure, before it can have painted.) Where the
+    // window went unexposed while it waited, the frame that went unanswered
+    // is its last: Qt handled any earlier "done" before, and the window
+    // hides once it is exposed again.
+    if (event->type() == QEvent::Expose) {
+        const bool wasExposed = std::exchange(m_exposed, m_handle->isExposed());
+        if (wasExposed && !m_exposed)
+            m_lastFrameLate = true;
+        if (!wasExposed && m_exposed) {
+            if (m_lastFrameLate)
+                m_answers = 1;
+            QMetaObject::invokeMethod(this, &PendingHide::frameAnswered, Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
+// Qt handled the "done" of one of the window's frames: on a call it queued
+// when the "done" came in, which the window may have followed with one more
+// frame before it was asked to hide. That frame is still outstanding. The
+// second answer, asked for now that the window no longer paints, comes only
+// once no frame of it is outstanding (on the next pass of the event loop if
+// none is).
+void PendingHide::frameAnswered()
+{
+    if (m_ended)
+        return;
+    if (++m_answers < 2 && m_handle)
+        m_handle->requestUpdate();
+    else
+        end(true);
 }
 
 void PendingHide::end(bool hide)
 {
+    m_ended = true;
     pendingHides.remove(m_window);
     m_bound->stop();
     if (m_handle)

@@ -19,9 +19,12 @@
 // loop if no frame is outstanding), but it may deliver one it queued for the
 // "done" of an earlier frame after the window painted its last, which is then
 // still outstanding. So the window asks once more when the first request
-// comes, and hides when the second does. A compositor that sends the window
-// no frames at all (as for a surface it does not show) delivers no "done" to
-// race with either: after a bound the window hides anyway.
+// comes, and hides when the second does. A frame left unanswered for 100 ms
+// (as under load) has Qt take the window for not exposed, and its "done" then
+// exposes the window again instead of delivering a request: that counts as an
+// answer too. A compositor that sends the window no frames at all (as for a
+// surface it does not show) delivers no "done" to race with either: after a
+// bound the window hides anyway.
 //
 // Meanwhile the window is still shown (isVisible() is true) though the program
 // has hidden it: the window layer counts it as hidden (hidePending()). Off
