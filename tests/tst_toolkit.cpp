@@ -13,12 +13,15 @@
 #include "shell/Unit1.h"
 #include "toolkit/appearance.h"
 #include "toolkit/controls.h"
+#include "toolkit/framedonehide.h"
 #include "toolkit/pixelart.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 #include <memory>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +62,39 @@ public:
     }
 };
 
+// Every hide waits for the window's outstanding frame while this lives, as
+// on native Wayland with Qt before 6.4.3; offscreen no hide waits otherwise.
+struct HidesWaitForFrames {
+    HidesWaitForFrames() { toolkit::setHidesWaitForFrames(true); }
+    ~HidesWaitForFrames() { toolkit::setHidesWaitForFrames(false); }
+};
+
+// Holds back the update requests that reach a window, as a compositor that
+// still owes the window a frame does, until release(). Made after the hide,
+// it sees the requests before the window layer does.
+class FrameOwed : public QObject {
+public:
+    explicit FrameOwed(QWidget *window)
+        : m_handle(window->windowHandle())
+    {
+        m_handle->installEventFilter(this);
+    }
+    void release() { m_handle->removeEventFilter(this); }
+    int held = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return false;
+        ++held;
+        return true;
+    }
+
+private:
+    QWindow *m_handle;
+};
+
 } // namespace
 
 class TestToolkit : public WindowSetTest {
@@ -72,6 +108,10 @@ private slots:
     void shownNormalAfterHiddenInAnotherState_data();
     void shownNormalAfterHiddenInAnotherState();
     void noMaximiseBoxDoesNotStayMaximised();
+    void hideWaitingForFrameCountsAsHidden();
+    void showingAgainTakesBackWaitingHide();
+    void hideWaitsForFrameWithinBound();
+    void windowGoneWhileHideWaits();
     void activationComesOnlyFromAnotherForm();
     void focusRefusedToHiddenOrDisabledWindow();
     void errorInHandlerIsShownAndLoopGoesOn();
@@ -202,6 +242,116 @@ void TestToolkit::noMaximiseBoxDoesNotStayMaximised()
     Form2->windowHandle()->setWindowStates(Qt::WindowMaximized);
     QTRY_COMPARE(Form2->windowState() & Qt::WindowMaximized, Qt::WindowStates());
     QTRY_COMPARE(Form2->frameGeometry(), normal);
+}
+
+// Where a hide waits for the window's outstanding frame, the window stays on
+// the screen, painting nothing, until the frame has surely come; the program counts
+// it hidden from the hide on: a close request runs no handler, it takes no
+// focus, a second hide changes nothing. It comes back where it stood when it
+// went, not where it stood when it was told to hide.
+void TestToolkit::hideWaitingForFrameCountsAsHidden()
+{
+    const HidesWaitForFrames wait;
+    Form1->show();
+    ProbeForm form(TForm::poScreenCenter);
+    int handled = 0;
+    connect(&form, &TForm::closing, &form, [&handled](TCloseAction &) { ++handled; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    form.hide();
+    FrameOwed owed(&form);
+    QVERIFY(toolkit::hidePending(&form));
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.updatesEnabled());
+    QVERIFY_THROWS_EXCEPTION(EInvalidOperation, form.focusWindow());
+    requestClose(&form);
+    QCOMPARE(handled, 0);
+    form.hide();
+    form.move(150, 120);
+    QTRY_VERIFY(owed.held > 0);
+    QVERIFY(form.isVisible());
+
+    // The first request that reaches the window may be one Qt queued for the
+    // "done" of an earlier frame, delivered after the window painted its
+    // last: the window waits for the next one.
+    owed.release();
+    QEvent first(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(form.windowHandle(), &first);
+    QVERIFY(form.isVisible());
+    QTRY_VERIFY(!form.isVisible());
+    QVERIFY(!toolkit::hidePending(&form));
+    QVERIFY(form.updatesEnabled());
+    form.show();
+    QCOMPARE(form.frameGeometry().topLeft(), QPoint(150, 120));
+}
+
+// Shown again before its frame has come, the window stays, paints again and
+// is not hidden by the frame when it comes; the next hide waits afresh.
+void TestToolkit::showingAgainTakesBackWaitingHide()
+{
+    const HidesWaitForFrames wait;
+    ProbeForm form(TForm::poDesigned);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    EventCounter hides(&form, QEvent::Hide);
+
+    form.hide();
+    form.show();
+    QVERIFY(!toolkit::hidePending(&form));
+    QVERIFY(form.updatesEnabled());
+    EventCounter requests(form.windowHandle(), QEvent::UpdateRequest);
+    form.windowHandle()->requestUpdate();
+    QTRY_VERIFY(requests.count > 0);
+    QVERIFY(form.isVisible());
+    QCOMPARE(hides.count, 0);
+
+    form.hide();
+    QVERIFY(form.isVisible());
+    QTRY_VERIFY(!form.isVisible());
+    QCOMPARE(hides.count, 1);
+}
+
+// A compositor that sends the window no frame (one that does not show it)
+// has it hide all the same once the bound has passed.
+void TestToolkit::hideWaitsForFrameWithinBound()
+{
+    const HidesWaitForFrames wait;
+    ProbeForm form(TForm::poDesigned);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.hide();
+    FrameOwed never(&form);
+    auto *bound = form.findChild<QTimer *>(u"hideFrameBound"_s);
+    QVERIFY(bound && bound->isActive());
+    QCOMPARE(bound->interval(), toolkit::kHideFrameBoundMs);
+    QVERIFY(QMetaObject::invokeMethod(bound, "timeout"));
+    QVERIFY(!form.isVisible());
+    QVERIFY(!toolkit::hidePending(&form));
+}
+
+// A window destroyed while its hide waits leaves nothing behind that could
+// hide it later, nor a wait that a new window at its address would take for
+// its own (its hides would then never happen).
+void TestToolkit::windowGoneWhileHideWaits()
+{
+    const HidesWaitForFrames wait;
+    alignas(ProbeForm) unsigned char place[sizeof(ProbeForm)];
+    auto *form = new (place) ProbeForm(TForm::poDesigned);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->hide();
+    const QPointer<QTimer> bound = form->findChild<QTimer *>(u"hideFrameBound"_s);
+    QVERIFY(bound);
+    form->~ProbeForm();
+    QVERIFY(bound.isNull());
+
+    auto *next = new (place) ProbeForm(TForm::poDesigned);
+    const auto destroy = qScopeGuard([next] { next->~ProbeForm(); });
+    next->show();
+    QVERIFY(QTest::qWaitForWindowExposed(next));
+    next->hide();
+    QTRY_VERIFY(!next->isVisible());
 }
 
 void TestToolkit::activationComesOnlyFromAnotherForm()

@@ -6,6 +6,7 @@
 #include "toolkit/appearance.h"
 #include "toolkit/application.h"
 #include "toolkit/editselection.h"
+#include "toolkit/framedonehide.h"
 #include "toolkit/heldwindow.h"
 #include "toolkit/geometry.h"
 #include "toolkit/label.h"
@@ -406,6 +407,10 @@ void TForm::windowManagerChanged()
 
 void TForm::setVisible(bool visible)
 {
+    // Shown again before a hide put off has happened (see below): the window
+    // stays as it is.
+    if (visible)
+        toolkit::cancelPendingHide(this);
     const bool showing = visible && !isVisible();
     const bool hiding = !visible && isVisible();
     if (showing) {
@@ -445,32 +450,42 @@ void TForm::setVisible(bool visible)
         }
         m_showing = true;
     } else if (hiding) {
-        // Where the frame stands now, and the size the player gave it, are
-        // those of the next showing; a maximised, full-screen or minimised
-        // window's are not the player's, nor a size fitted to a frame that is
-        // not the window's own yet.
-        const QMargins frame = frameMargins();
-        if (!(windowState() & notNormal) && windowHandle() && windowHandle()->isExposed() && !m_frameAsked
-            && frame == m_appliedFrame && !m_released) {
-            m_framePosition = toolkit::clientPosition(geometry().topLeft(), -frame);
-            if (size() != m_appliedSize) {
-                m_outer = toolkit::outerSize(size(), frame);
-                m_client = QSize(-1, -1);
-                m_appliedSize = size();
-            }
-        }
-        m_leftToWindowManager = (windowState() & Qt::WindowMaximized) && !(windowState() & Qt::WindowMinimized)
-            && toolkit::maximisedOnlyByWindowManager(windowHandle());
-        m_firstShowing = false;
-        m_decorationsToCome = false;
-        m_showing = false;
-        m_released = false;
+        // On native Wayland with Qt before 6.4.3 the window hides only once
+        // no frame of it is outstanding, which aborts no program; until then
+        // it counts as hidden (hidePending()).
+        toolkit::hideWhenNoFrameOutstanding(this, [this] { hideNow(); });
+        return;
     }
     QMainWindow::setVisible(visible);
     if (visible) {
         raise();
         activateWindow();
     }
+}
+
+void TForm::hideNow()
+{
+    // Where the frame stands now, and the size the player gave it, are
+    // those of the next showing; a maximised, full-screen or minimised
+    // window's are not the player's, nor a size fitted to a frame that is
+    // not the window's own yet.
+    const QMargins frame = frameMargins();
+    if (!(windowState() & notNormal) && windowHandle() && windowHandle()->isExposed() && !m_frameAsked
+        && frame == m_appliedFrame && !m_released) {
+        m_framePosition = toolkit::clientPosition(geometry().topLeft(), -frame);
+        if (size() != m_appliedSize) {
+            m_outer = toolkit::outerSize(size(), frame);
+            m_client = QSize(-1, -1);
+            m_appliedSize = size();
+        }
+    }
+    m_leftToWindowManager = (windowState() & Qt::WindowMaximized) && !(windowState() & Qt::WindowMinimized)
+        && toolkit::maximisedOnlyByWindowManager(windowHandle());
+    m_firstShowing = false;
+    m_decorationsToCome = false;
+    m_showing = false;
+    m_released = false;
+    QMainWindow::setVisible(false);
 }
 
 // Where no window manager tells frame extents (Wayland, offscreen), Qt knows
@@ -637,7 +652,7 @@ void TForm::decorationShrinkUndone()
 
 void TForm::focusWindow()
 {
-    if (!isVisible() || !isEnabled())
+    if (!isVisible() || toolkit::hidePending(this) || !isEnabled())
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
     raise();
     activateWindow();
@@ -745,10 +760,11 @@ void TForm::closeEvent(QCloseEvent *event)
 // manager that was slow to pass on a click on the close box, or any client
 // sending the request. Such a window is closed already: the request is
 // refused, and its close handler runs only for a close the player can have
-// asked for, on a shown window.
+// asked for, on a shown window. A window whose hide is put off until no
+// frame of it is outstanding is closed already too.
 bool TForm::closesWithoutHandler(bool isMain) const
 {
-    return !isMain && !isVisible();
+    return !isMain && (!isVisible() || toolkit::hidePending(this));
 }
 
 void TForm::rememberFocus(QWidget *now)

@@ -105,6 +105,8 @@ public:
 
     // Makes the window the active one with the keyboard focus. A hidden or
     // disabled window cannot take the focus: that raises EInvalidOperation.
+    // A window still on the screen whose hide is put off (see
+    // toolkit/framedonehide.h) counts as hidden.
     void focusWindow();
 
     // The frame the window system draws around this window, as it last told
@@ -175,6 +177,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void hideNow();  // the hide itself, which setVisible() may put off
     void applyOuterSize(const QPoint *framePosition = nullptr);
     void applyWindowFlags();
     void prepareNativeWindow();
