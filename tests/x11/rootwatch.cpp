@@ -77,10 +77,11 @@ uint32_t processOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t
 // made the window; false where the window names no process.
 bool tellWithTimes(xcb_connection_t *connection, const char *what, xcb_window_t window, xcb_atom_t pid)
 {
-    const double at = nowMs();
     const uint32_t process = processOf(connection, window, pid);
     if (process == 0)
         return false;
+    // The time with the times: the news are told as they stand when read.
+    const double at = nowMs();
     uint64_t running = 0;
     uint64_t waiting = 0;
     char path[64];
