@@ -10,8 +10,9 @@
 //
 //   12345.6 create 0x400007
 //   12345.7 size 0x400007 328 297
+//   12345.8 named 0x400007 98210000 3120000
 //   12350.1 frame-request 0x400007
-//   12361.0 map 0x400007 48210000 3120000
+//   12361.0 map 0x400007 99900000 3150000
 //   12361.1 shown 0x400007
 //
 // "ready" comes first, once the root window's news are selected: nothing
@@ -21,12 +22,13 @@
 // change of its size, and every time it is mapped, in a frame or not
 // ("shown").
 //
-// A window mapped as a child of the root window that names the process that
-// made it (_NET_WM_PID) has two more figures: the time that process's main
-// thread has run on a processor so far, and the time it has waited for one,
-// in nanoseconds (/proc/PID/task/PID/schedstat). For the rest of the time
-// since the process started its main thread slept: it waited for something,
-// an answer or a timer, which other work on the machine hardly prolongs.
+// A window that names the process that made it (_NET_WM_PID) tells when it
+// does so ("named", right after it is made), and its mapping as a child of
+// the root window, with two figures: the time that process's main thread has
+// run on a processor so far, and the time it has waited for one, in
+// nanoseconds (/proc/PID/task/PID/schedstat). For the rest of the time
+// between the two its main thread slept: it waited for something, an answer
+// or a timer, which other work on the machine hardly prolongs.
 
 #include <xcb/xcb.h>
 
@@ -36,6 +38,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -70,37 +73,44 @@ uint32_t processOf(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t
     return *static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
 }
 
-// Tells that the window was mapped as a child of the root window, with the
-// times of the main thread of the process that made it.
-void tellMap(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pid)
+// Tells the news with the times of the main thread of the process that
+// made the window; false where the window names no process.
+bool tellWithTimes(xcb_connection_t *connection, const char *what, xcb_window_t window, xcb_atom_t pid)
 {
-    const double at = nowMs();
     const uint32_t process = processOf(connection, window, pid);
+    if (process == 0)
+        return false;
+    // The time with the times: the news are told as they stand when read.
+    const double at = nowMs();
     uint64_t running = 0;
     uint64_t waiting = 0;
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%u/task/%u/schedstat", process, process);
-    FILE *stat = process ? std::fopen(path, "r") : nullptr;
+    FILE *stat = std::fopen(path, "r");
     const bool read = stat && std::fscanf(stat, "%" SCNu64 " %" SCNu64, &running, &waiting) == 2;
     if (stat)
         std::fclose(stat);
-    if (read)
-        std::printf("%.1f map 0x%x %" PRIu64 " %" PRIu64 "\n", at, window, running, waiting);
-    else
-        std::printf("%.1f map 0x%x\n", at, window);
+    if (!read)
+        return false;
+    std::printf("%.1f %s 0x%x %" PRIu64 " %" PRIu64 "\n", at, what, window, running, waiting);
     std::fflush(stdout);
+    return true;
 }
 
 // Follows a window made as a child of the root window: its own news are
-// selected, then its size read, so that no change of it is missed.
-void follow(xcb_connection_t *connection, xcb_window_t window)
+// selected, then its size and the process it names read, so that no change
+// of them is missed.
+void follow(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pid, std::set<xcb_window_t> &named)
 {
-    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
     std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
-    if (geometry)  // none for a window already gone
-        tellSize(window, geometry->width, geometry->height);
+    if (!geometry)  // a window already gone
+        return;
+    tellSize(window, geometry->width, geometry->height);
+    if (tellWithTimes(connection, "named", window, pid))
+        named.insert(window);
 }
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
@@ -131,6 +141,7 @@ int main()
     std::printf("ready\n");
     std::fflush(stdout);
 
+    std::set<xcb_window_t> named;  // the windows whose process has been told
     while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
         switch (event->response_type & 0x7f) {
         // A window's own news come with the window itself as the event
@@ -138,15 +149,22 @@ int main()
         case XCB_CREATE_NOTIFY: {
             const xcb_window_t window = reinterpret_cast<xcb_create_notify_event_t *>(event)->window;
             tell("create", window);
-            follow(connection, window);
+            follow(connection, window, pid, named);
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto *property = reinterpret_cast<xcb_property_notify_event_t *>(event);
+            if (property->atom == pid && !named.count(property->window)
+                && tellWithTimes(connection, "named", property->window, pid))
+                named.insert(property->window);
             break;
         }
         case XCB_MAP_NOTIFY: {
             const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
             if (map->event == map->window)
                 tell("shown", map->window);
-            else
-                tellMap(connection, map->window, pid);
+            else if (!tellWithTimes(connection, "map", map->window, pid))
+                tell("map", map->window);
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {

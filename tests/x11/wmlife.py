@@ -16,12 +16,13 @@ request (silentwm.cpp). SCENARIO is one of:
           _NET_REQUEST_FRAME_EXTENTS, and its _NET_SUPPORTING_WM_CHECK stay on
           the root window, the check window they name gone. Nobody would
           answer a frame request: the game asks none, and maps the start
-          window without waiting, within the frame bound of its creation.
+          window without waiting: the program sleeps less than half a frame
+          bound between the window's making and its mapping.
   silent  SILENTWM runs: it owns WM_S0, keeps its check window, lists the
           request, maps windows as they ask, and never answers. The start
           window asks for its frame and is mapped once the wait for the
-          answer is over: not before the request, and within two bounds of it
-          (a second wait would take it past them).
+          answer is over: the program sleeps less than one and a half bounds
+          between the window's making and its mapping.
 
 Then, in both, a whole game is played with no frame on any window (the game
 length set to a few seconds in the seconds edit, Start, the countdown, the
@@ -38,7 +39,9 @@ report is compared with the reference helper's window, as tests/e2e/play.py
 does.
 
 The times printed are those the X server's news reached ROOTWATCH, on the
-clock of the script's own log lines.
+clock of the script's own log lines. How long the program slept is read from
+its main thread's times (rootwatch.cpp): on a loaded machine the program
+takes longer to map a window, but it sleeps only where it waits.
 """
 
 import os
@@ -345,29 +348,31 @@ def start_silent_wm(desk, program):
     return wm, check
 
 
-def first_showing(scenario, desk, watch, window, started):
+def first_showing(scenario, desk, watch, window):
     """Checks when the start window was mapped, and prints the figures: the
     time from its making to its mapping, and how long the program's main
-    thread slept from its start to then (its time neither on a processor nor
-    waiting for one: on a loaded machine the program is slow, but only a
-    wait makes it sleep)."""
+    thread slept in between (its time neither on a processor nor waiting for
+    one: on a loaded machine the program is slow, but only a wait makes it
+    sleep for long)."""
     wid = int(window.id)
     made = watch.first("create", wid)
+    named = watch.first("named", wid)
     mapped = watch.first("map", wid)
-    figures = next(f for t, what, win, f in watch.news() if what == "map" and win == wid)
-    if len(figures) != 2:
-        raise Failure("rootwatch could not read the times of the program's main thread")
-    slept = mapped - started * 1000 - (figures[0] + figures[1]) / 1e6
+    times = {what: f for _, what, win, f in watch.news() if win == wid and what in ("named", "map")}
+    if len(times.get("map", ())) != 2:
+        raise Failure("rootwatch could not read the times of the program's main thread at the mapping")
+    running, waiting = (times["map"][i] - times["named"][i] for i in (0, 1))
+    slept = mapped - named - (running + waiting) / 1e6
     asked = [t for t, what, _, _ in watch.news() if what == "frame-request"]
     log(f"the start window {wid:#x}: made at {since(made):.3f} s, mapped at {since(mapped):.3f} s, "
-        f"{mapped - made:.0f} ms after it was made; from the program's start to then its main thread "
-        f"ran {figures[0] / 1e6:.0f} ms, waited {figures[1] / 1e6:.0f} ms for a processor and slept "
-        f"{slept:.0f} ms")
+        f"{mapped - made:.0f} ms after it was made; from its naming the program ({named - made:.0f} ms "
+        f"after it was made) to then, the program's main thread ran {running / 1e6:.0f} ms, waited "
+        f"{waiting / 1e6:.0f} ms for a processor and slept {slept:.0f} ms")
     if scenario == "dead":
         if asked:
             raise Failure(f"{len(asked)} frame requests sent with no window manager running")
-        # The wait for an answer would be most of a bound of sleep: the
-        # other windows are built while it lasts.
+        # A wait for an answer would be a bound of sleep, less the time the
+        # other windows take to build while it lasts.
         if slept >= FRAME_BOUND_MS / 2:
             raise Failure(f"the program slept {slept:.0f} ms before it mapped the start window, with no "
                           f"window manager running: it waited for something "
@@ -379,9 +384,11 @@ def first_showing(scenario, desk, watch, window, started):
     log(f"the start window asked for its frame at {since(request):.3f} s, "
         f"{request - made:.0f} ms after it was made, and was mapped {mapped - request:.0f} ms "
         f"after it asked (the bound is {FRAME_BOUND_MS} ms)")
-    if not request < mapped < request + 2 * FRAME_BOUND_MS:
-        raise Failure(f"the start window was mapped {mapped - request:.0f} ms after it asked for its "
-                      f"frame, not within the wait for the answer")
+    # One wait for the answer, a bound long at most; a second one would
+    # make it sleep for two.
+    if slept >= 1.5 * FRAME_BOUND_MS:
+        raise Failure(f"the program slept {slept:.0f} ms before it mapped the start window: more than "
+                      f"one wait for an answer (the frame bound is {FRAME_BOUND_MS} ms)")
 
 
 def run(scenario, desk, program, reference, rootwatch, silentwm):
@@ -392,10 +399,9 @@ def run(scenario, desk, program, reference, rootwatch, silentwm):
     watch = RootWatch(desk, rootwatch)
 
     reports = Reports()
-    started = time.monotonic()
     game = Program(desk, [program], "zumbalo")
     start = game.wait_only(START_TITLE, 30)
-    first_showing(scenario, desk, watch, start, started)
+    first_showing(scenario, desk, watch, start)
     reports.add("at start-up", start.stable_shot(LIME), INSTRUCTION)
     set_game_length(desk, start)
     # Where each window stands with no frame: openbox's frame must stand
