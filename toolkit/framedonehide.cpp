@@ -106,12 +106,13 @@ bool PendingHide::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-// Qt handled the "done" of one of the window's frames: on a call it queued
-// when the "done" came in, which the window may have followed with one more
-// frame before it was asked to hide. That frame is still outstanding. The
-// second answer, asked for now that the window no longer paints, comes only
-// once no frame of it is outstanding (on the next pass of the event loop if
-// none is).
+// Qt handled the "done" of one of the window's frames, or found none
+// outstanding. It handles a "done" on a call it queues as the "done" comes
+// in, one at a time, and the window may have painted one more frame before
+// that call ran and before it was asked to hide: the first answer may be that
+// call's, with the last frame still outstanding. No frame is asked for after
+// the hide, so at most one answer is such a late one: the window asks once
+// more, and hides at the second answer.
 void PendingHide::frameAnswered()
 {
     if (m_ended)
