@@ -43,7 +43,6 @@ private:
     QTimer *m_bound;  // named hideFrameBound, which the tests look up
     bool m_updatesWereEnabled;
     bool m_exposed;  // as the window last was
-    bool m_lastFrameLate = false;  // the window went unexposed while it waited
     int m_answers = 0;
     bool m_ended = false;
 };
@@ -97,30 +96,23 @@ bool PendingHide::eventFilter(QObject *watched, QEvent *event)
     }
     // A frame left unanswered for a while (100 ms, as under load) makes Qt
     // take the window for not exposed, and the frame's "done" exposes it
-    // again, with no update request. (Otherwise a window is exposed once
-    // only, at its first configure, before it can have painted.) Where the
-    // window went unexposed while it waited, the frame that went unanswered
-    // is its last: Qt handled any earlier "done" before, and the window
-    // hides once it is exposed again.
+    // again instead of delivering a request. (Otherwise a window is exposed
+    // once only, at its first configure, before it can have painted.)
     if (event->type() == QEvent::Expose) {
         const bool wasExposed = std::exchange(m_exposed, m_handle->isExposed());
-        if (wasExposed && !m_exposed)
-            m_lastFrameLate = true;
-        if (!wasExposed && m_exposed) {
-            if (m_lastFrameLate)
-                m_answers = 1;
+        if (!wasExposed && m_exposed)
             QMetaObject::invokeMethod(this, &PendingHide::frameAnswered, Qt::QueuedConnection);
-        }
     }
     return false;
 }
 
-// Qt handled the "done" of one of the window's frames: on a call it queued
-// when the "done" came in, which the window may have followed with one more
-// frame before it was asked to hide. That frame is still outstanding. The
-// second answer, asked for now that the window no longer paints, comes only
-// once no frame of it is outstanding (on the next pass of the event loop if
-// none is).
+// Qt handled the "done" of one of the window's frames, or found none
+// outstanding. It handles a "done" on a call it queues as the "done" comes
+// in, one at a time, and the window may have painted one more frame before
+// that call ran and before it was asked to hide: the first answer may be that
+// call's, with the last frame still outstanding. No frame is asked for after
+// the hide, so at most one answer is such a late one: the window asks once
+// more, and hides at the second answer.
 void PendingHide::frameAnswered()
 {
     if (m_ended)
