@@ -10,10 +10,9 @@ showing given texts), SCENARIO one of:
 
   timed    a 4-second game with hits and one miss, then a second game with no
            click at all; each report is checked; Alt+F4 ends the program.
-  aborts   a 3-second game aborted by the stop picture after one hit, a
-           3-second game aborted by the board's close box right after
-           opening, then a 4-second game that runs out; Alt+F4 ends the
-           program.
+  aborts   4-second games: two aborted by the stop picture, after one hit
+           and right after opening, two aborted by the board's close box right
+           after opening, then a game that runs out; Alt+F4 ends the program.
 
 How the screen is read: windows are found by the program's process id and
 their titles (xdotool); their contents are taken with ImageMagick's import.
@@ -34,9 +33,8 @@ What is verified, in every scenario:
   - at the end of every game only the start window is visible, and its
     results area and group box read exactly the expected report;
   - after an abort, no timed end follows: the next game starts at once, and
-    its countdown runs longer than the aborted game would have before it
-    sets the game timer again; the report stays the abort report until
-    Start, and the start window does not come back before the board opens;
+    the start window must not come back before its board opens (see
+    ABORT_ROUNDS); the report stays the abort report until Start;
   - closing the board keeps the program running, and the board serves the
     next game, opening where the player had moved it;
   - closing the start window through the window manager ends the program with
@@ -70,11 +68,8 @@ BUTTON_SIZE = tuple(BOARD["buttonSize"])
 STOP_PICTURE = definitions.control("Form2", "Image1")
 RED = (255, 0, 0)
 
-# The start window, in client coordinates; the seconds spinner lies in the
-# group box.
+# The start window, in client coordinates.
 START_BUTTON = definitions.control("Form1", "BitBtn1")
-GROUP_BOX = definitions.control("Form1", "GroupBox1")
-SECONDS_SPINNER = definitions.control("Form1", "Up2")
 LIME = (0, 255, 0)
 # Rows of the client area that hold the results area and the group box
 # caption, and nothing that changes while the window sits idle.
@@ -100,18 +95,22 @@ INSTRUCTION = (
 
 SCREEN = (1024, 768)
 GAME_SECONDS = 4
-# The aborted games are shorter than the countdown up to its "GO! " tick
-# (3 x 1056 ms), where the game timer is set for the next game: had an abort
-# left the game timer running, the timed end would come while the start
-# window still waits or while the next game's countdown shows, however soon
-# or late the test presses Start again.
-ABORTED_GAME_SECONDS = 3
+# Each way to abort is taken in two games in a row, each followed at once by
+# the next game. Had an abort left the game timer running, the timed end
+# would come while the start window waits (the report changes) or while the
+# next countdown shows (the start window comes back), unless the next Start
+# came less than 4000 - 3 x 1056 = 832 ms after the board opened: the
+# countdown's "GO! " tick then sets the timer afresh, and the board opens
+# with it due 2944 ms later. The second abort leaves it running again, and
+# 2944 ms after the board opened is before the next "GO! " tick, however
+# soon the test presses Start.
+ABORT_ROUNDS = 2
 SEPARATOR = ","
 # Time after the board is seen open in which the test clicks the target. The
-# rest of the game, two seconds or more, is left for the miss or the abort
-# and for the clicks to be handled, so that no click can land on the start
-# window once the board is gone, even on a busy machine where finding the
-# board, taking its picture and each click take a good part of a second.
+# rest of the game, three seconds, is left for the miss or the abort and for
+# the clicks to be handled, so that no click can land on the start window once
+# the board is gone, even on a busy machine where finding the board, taking
+# its picture and each click take a good part of a second.
 CLICK_BUDGET = 1.0
 
 
@@ -447,30 +446,21 @@ def click_stop_picture(board, top):
 
 # ---------------------------------------------------------------- the start window
 
-def set_game_length(session, start, seconds=GAME_SECONDS):
+def set_game_length(session, start):
     # Edit1 has the focus at the first showing; Tab moves it to Edit2 and
     # selects Edit2's text, which the typed seconds then replace.
     session.xdotool("windowactivate", "--sync", start.id)
     session.xdotool("key", "Tab")
-    session.xdotool("type", str(seconds))
-
-
-def one_second_more(start):
-    """Clicks the upper arrow of the seconds spinner: the next game lasts a
-    second longer."""
-    top = start.stable_shot(LIME).client_top(LIME)
-    x, y, w, h = SECONDS_SPINNER
-    start.click(GROUP_BOX[0] + x + w // 2, top + GROUP_BOX[1] + y + h // 4)
+    session.xdotool("type", str(GAME_SECONDS))
 
 
 def press_start(game, start, after_abort=None):
     """Presses Start; returns the board once it has replaced the countdown.
     The start window must not come back while the countdown shows.
 
-    after_abort: (what, picture) of the abort the start window reports, in a
-    game shorter than the countdown up to its "GO! " tick: a timed end that
-    followed the abort would change the report before Start or bring the
-    start window back during the countdown."""
+    after_abort: (what, picture) of the abort the start window reports: a
+    timed end that followed it would change the report before Start or bring
+    the start window back during the countdown (see ABORT_ROUNDS)."""
     picture = start.stable_shot(LIME)
     if after_abort is not None and report_area(picture) != report_area(after_abort[1]):
         raise Failure(f"{after_abort[0]}: the report changed after the abort: a timed end followed")
@@ -612,38 +602,51 @@ def scenario_aborts(session, program, reference):
     reports = Reports()
     game = Program(session, [program], "zumbalo")
     start = game.wait_only(START_TITLE, 30)
-    set_game_length(session, start, ABORTED_GAME_SECONDS)
+    set_game_length(session, start)
+    number = 0
+    aborted = None
 
-    board = press_start(game, start)
-    hits, _, top = play_board(board, want_hits=1, miss=False)
-    click_stop_picture(board, top)
-    what = f"game 1, stop picture after {hits} hits"
-    start, picture = wait_report(game, what, reports, abort_report(hits), 5)
+    for _ in range(ABORT_ROUNDS):
+        number += 1
+        board = press_start(game, start, after_abort=aborted)
+        hits, _, top = play_board(board, want_hits=1 if number == 1 else 0, miss=False)
+        click_stop_picture(board, top)
+        what = f"game {number}, stop picture after {hits} hits"
+        start, picture = wait_report(game, what, reports, abort_report(hits), 5)
+        aborted = (what, picture)
 
-    board = press_start(game, start, after_abort=(what, picture))
-    opening_target(board)
-    # The player moves the board aside before closing it; the next game must
-    # open it there again.
-    session.xdotool("windowmove", board.id, 40, 30)
-    wait_for("the board to move", lambda: geometry(session, board)[:2] == (40, 30), 5)
-    place = geometry(session, board)
-    click_close_box(session, board)
-    what = "game 2, close box right after opening"
-    try:
-        start, picture = wait_report(game, what, reports, abort_report(0), 5)
-    except Failure as failure:
-        raise Failure(f"{failure} (did the click reach openbox's close box?)") from None
+    place = None
+    for _ in range(ABORT_ROUNDS):
+        number += 1
+        board = press_start(game, start, after_abort=aborted)
+        opening_target(board)
+        if place is None:
+            # The player moves the board aside before closing it; the next
+            # games must open it there again.
+            session.xdotool("windowmove", board.id, 40, 30)
+            wait_for("the board to move", lambda: geometry(session, board)[:2] == (40, 30), 5)
+            place = geometry(session, board)
+        elif geometry(session, board) != place:
+            raise Failure(f"after the close the board opens at {geometry(session, board)}, "
+                          f"not where it stood: {place}")
+        click_close_box(session, board)
+        what = f"game {number}, close box right after opening"
+        try:
+            start, picture = wait_report(game, what, reports, abort_report(0), 5)
+        except Failure as failure:
+            raise Failure(f"{failure} (did the click reach openbox's close box?)") from None
+        aborted = (what, picture)
 
     # The closed board was only hidden: it serves a whole game again, from
-    # where it stood, a second longer than the aborted ones.
-    one_second_more(start)
-    board = press_start(game, start, after_abort=(what, picture))
+    # where it stood.
+    number += 1
+    board = press_start(game, start, after_abort=aborted)
     if geometry(session, board) != place:
         raise Failure(f"after the close the board opens at {geometry(session, board)}, "
                       f"not where it stood: {place}")
     hits, clicks, _ = play_board(board, want_hits=3, miss=True)
-    wait_report(game, f"game 3, timed end after {hits} hits and {clicks} clicks", reports,
-                timed_report(hits, clicks, ABORTED_GAME_SECONDS + 1), 10)
+    wait_report(game, f"game {number}, timed end after {hits} hits and {clicks} clicks", reports,
+                timed_report(hits, clicks), 10)
 
     end_program(game, start)
     reports.check(session, reference)
