@@ -56,7 +56,7 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "desktops"))
 import play  # noqa: E402
 from matrix import X_ROWS  # noqa: E402
 from play import BOARD_TITLE, COUNTDOWN_TITLE, LIME, START_BUTTON, START_TITLE, Program, Window, log  # noqa: E402
-from xserver import Failure, private_home, read_text, spawn, start_xvfb, stop, wait_for  # noqa: E402
+from xserver import Failure, private_home, spawn, start_xvfb, stop, wait_for  # noqa: E402
 
 ABOUT_TITLE = 'Об игре "Zumbalo"'
 # Start sets the countdown window's outer width to 355 before showing it; it
@@ -156,25 +156,16 @@ class Desktop:
             except OSError:
                 pass
 
-    def read_log(self, name):
-        return read_text(os.path.join(self.workdir, name))
+    # Reading a log, running a command and xdotool in this server's
+    # environment, as the end-to-end session does.
+    read_log = play.Session.read_log
+    run = play.Session.run
+    xdotool = play.Session.xdotool
 
     def spawn(self, args, env, name):
         process = spawn(args, env, os.path.join(self.workdir, name))
         self.processes.append(process)
         return process
-
-    def run(self, args, check=True, binary=False):
-        result = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                                timeout=TIMEOUT)
-        if result.returncode != 0:
-            if check:
-                raise Failure(f"{' '.join(args)} failed: {result.stderr.decode(errors='replace')}")
-            return None
-        return result.stdout if binary else result.stdout.decode(errors="replace")
-
-    def xdotool(self, *args):
-        return self.run(["xdotool", *map(str, args)])
 
     # ------------------------------------------------------------ monitors
 
