@@ -20,10 +20,6 @@
 
 TApplication *Application = nullptr;
 
-namespace {
-TForm *theMainForm = nullptr;
-} // namespace
-
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -36,27 +32,12 @@ TApplication::TApplication(int &argc, char **argv)
     setWindowIcon(toolkit::pixelArtIcon(QStringLiteral(":/zumbalo.xpm")));
     toolkit::installFontSubstitutes();
     toolkit::installAccessibility();
-    // The window manager sets or changes the frame of one of the windows, or
-    // its state: the window reads its frame once Qt has taken the change in.
-    // A frame taken away (as a hidden window's, by some) is not a new one:
-    // the window keeps the frame it was last told.
+    // The window manager's news of a window reach that window; a window
+    // manager that started is news for every window.
     toolkit::watchFrameExtents([this](WId native, toolkit::WindowNews news) {
         for (TForm *form : std::as_const(m_forms)) {
-            if (news == toolkit::WindowNews::ManagerChanged) {
-                QMetaObject::invokeMethod(form, &TForm::windowManagerChanged, Qt::QueuedConnection);
-                continue;
-            }
-            if (form->internalWinId() != native)
-                continue;
-            if (news == toolkit::WindowNews::Released) {
-                form->releasedByWindowManager();  // now: Qt has not taken in the new place yet
-            } else if (news == toolkit::WindowNews::FrameSet) {
-                const bool hidden = !form->isVisible();
-                QMetaObject::invokeMethod(
-                    form, [form, hidden] { form->frameChangedByWindowSystem(hidden); }, Qt::QueuedConnection);
-            } else if (news == toolkit::WindowNews::StateChanged) {
-                QMetaObject::invokeMethod(form, &TForm::stateChangedByWindowSystem, Qt::QueuedConnection);
-            }
+            if (news == toolkit::WindowNews::ManagerChanged || form->internalWinId() == native)
+                form->toldByWindowManager(news);
         }
     });
 }
@@ -75,19 +56,27 @@ void TApplication::destroyForms()
         forms[i]->blockSignals(true);
         delete forms[i];
     }
-    theMainForm = nullptr;
+    TForm::setMainForm(nullptr);
 }
 
 void TApplication::adopt(TForm *form)
 {
-    if (!theMainForm)
-        theMainForm = form;
     m_forms.append(form);
+    if (TForm::mainForm())
+        return;
+    TForm::setMainForm(form);
+    // The other windows' native windows are made once the main window is on
+    // the screen, after the event that put it there, so that making them
+    // does not hold up the first window the player sees.
+    connect(form, &TForm::firstOnScreen, this, [this] {
+        for (TForm *each : std::as_const(m_forms))
+            each->prepareNativeWindow();
+    }, Qt::QueuedConnection);
 }
 
 TForm *TApplication::mainForm()
 {
-    return theMainForm;
+    return TForm::mainForm();
 }
 
 int TApplication::Run()
@@ -96,7 +85,7 @@ int TApplication::Run()
     // manager for its frame, as soon as the answer is in (its first showing
     // is then sized and centred with its own frame), or the wait for it is
     // over.
-    if (TForm *main = theMainForm) {
+    if (TForm *main = TForm::mainForm()) {
         if (main->frameAwaited())
             connect(main, &TForm::frameKnown, main, [main] { main->show(); }, Qt::SingleShotConnection);
         else

@@ -8,6 +8,11 @@
 #include <QPalette>
 #include <QPointer>
 #include <QTimer>
+
+#include "toolkit/placement.h"
+#include "toolkit/windowsystem.h"
+
+#include <memory>
 #include <stdexcept>
 
 // What happens to a window after its close handler has run.
@@ -100,7 +105,8 @@ public:
     void setIcon(const QString &xpmPath);
 
     // Showing places the window by its rule the first time, then makes it the
-    // active window.
+    // active window. Where the window stands and what size it has is decided
+    // by its placement (toolkit/placement.h); the window carries it out.
     void setVisible(bool visible) override;
 
     // Makes the window the active one with the keyboard focus. A hidden or
@@ -118,27 +124,23 @@ public:
     // draw and is still waiting for the answer. The main window is first
     // shown once it has come, sized and placed with its own frame, or once
     // the wait is over without it (a window manager that never answers).
-    bool frameAwaited() const { return m_frameAsked; }
+    bool frameAwaited() const;
     // How long a window waits for the answer at most. Window managers answer
     // within tens of milliseconds; the bound only ends the wait for one that
     // never does, and decides no size or place.
     static constexpr int kFrameAnswerBoundMs = 1000;
-    // The window system set or changed this window's frame (while the window
-    // was hidden, or not): the size and, while the window is being placed,
-    // its place are fitted to it.
-    void frameChangedByWindowSystem(bool toldWhileHidden);
-    // The window manager changed this window's state (maximised or not): a
-    // frame it told before the state changed is read now.
-    void stateChangedByWindowSystem();
-    // The window manager let the shown window go (it ended, or was killed):
-    // where its frame stands now is where the player left it, and where it
-    // goes back once a window manager frames it again, whatever place the
-    // leaving one gave its client.
-    void releasedByWindowManager();
-    // A window manager started (or replaced another): a hidden window asks
-    // it for the frame it will draw. A shown one is framed as it is taken
-    // over, and hears of it by its frame's news.
-    void windowManagerChanged();
+
+    // What the window manager told of this window (or, ManagerChanged, of
+    // the desktop), as it tells it: before Qt has taken the change in.
+    void toldByWindowManager(toolkit::WindowNews news);
+
+    // Makes the window's native window, if it is not made yet, and asks the
+    // window manager for the frame it will draw around it.
+    void prepareNativeWindow();
+
+    // The main window: the first window made, whose closing ends the program.
+    static TForm *mainForm();
+    static void setMainForm(TForm *form);
 
 signals:
     // The window became the program's active window, coming from another
@@ -147,6 +149,8 @@ signals:
     // The wait for the frame asked for is over (frameAwaited() turned false):
     // the frame was told, or the bound passed without an answer.
     void frameKnown();
+    // The window came onto the screen for the first time.
+    void firstOnScreen();
     // The player asked to close the window; the handler may change the action.
     void closing(TCloseAction &action);
 
@@ -155,6 +159,7 @@ private:
     bool closesWithoutHandler(bool isMain) const;
     void rememberFocus(QWidget *now);
     void restoreFocus();
+    bool takesFocusBack(const QWidget *control) const;
     void keepLookWhileDisabled();
 
     // The control that last had the keyboard focus in this window; it gets it
@@ -177,19 +182,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What the placement reads of the window and asks of it.
+    class Port;
+    friend class Port;
+
     void hideNow();  // the hide itself, which setVisible() may put off
-    void applyOuterSize(const QPoint *framePosition = nullptr);
     void applyWindowFlags();
-    void prepareNativeWindow();
-    void askFrame();
-    void frameWaitOver();
-    QPoint ruleFramePosition(QSize outer = QSize()) const;
-    void placeAt(const QPoint &framePosition, QSize windowSize = QSize());
-    void readFrame();
-    void frameFromGeometry();
-    void frameMaybeChanged();
-    void leaveMaximized();
-    void decorationShrinkUndone();
+    void setAskedSize(const toolkit::SizeRequest &asked);
+    void repaintAfterDecorations();
     QSize controlsExtent() const;  // the bounding box of the client area's controls
     int menuHeight() const;
 
@@ -197,28 +197,12 @@ private:
     TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
     TFormBorderStyle m_borderStyle = bsSizeable;
     QString m_icon;
-    // The size asked for, per dimension either as outer size (frame included)
-    // or as client size; a part that is not set (-1) keeps the current size.
-    // A client size stays the client size whatever frame the window system
-    // draws; an outer size is fitted to the window's own frame.
-    QSize m_outer{-1, -1};
-    QSize m_client{-1, -1};
-    QMargins m_frame;          // the window's own frame, as last told
-    QMargins m_appliedFrame;   // the frame the size was last fitted to
+    std::unique_ptr<Port> m_port;
+    toolkit::Placement m_placement;
+    QTimer m_frameWait;        // ends the wait for the frame asked for
+    bool m_carryingOut = false;  // resizing or moving the window as the placement asked
+    bool m_onScreen = false;     // came onto the screen once
     QMargins m_exposedFrame;   // the frame Qt told when the window was last exposed
-    QPoint m_framePosition;    // where the frame stands at the next showing, or stood at this one
-    bool m_placed = false;     // placed by its rule (at its first showing)
-    bool m_firstShowing = false;  // shown for the first time and not hidden since
-    bool m_decorationsToCome = false;  // shown with none of Qt's decorations, which Qt makes next
-    bool m_frameAsked = false;    // the frame asked of the window manager, no answer yet
-    QTimer m_frameWait;           // ends the wait for the answer
-    bool m_framePassedOver = false;  // last read while maximised or the like: not the window's own
-    bool m_released = false;      // shown, let go by its window manager, not framed again yet
-    bool m_leftToWindowManager = false;  // maximised by the window manager of its own accord when hidden
-    bool m_othersPrepared = false;  // (main window) the other windows' native windows made
-    bool m_applyingSize = false;
-    bool m_showing = false;    // shown, and no size told by the window system since
-    QSize m_appliedSize;       // the window's own size as last fitted, or as the player left it
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)

@@ -1,0 +1,546 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
+// Where a window stands and what size it has, for each ordering of news that
+// real window managers and compositors were seen to send: the window
+// system's news and the program's wishes go in, the requests to the window
+// come out. A small fake plays the window system: it grants every request
+// at once, as a window manager that honours them does, and tells what the
+// row has it tell. tst_xframe and the desktop matrix show the same on real
+// servers.
+
+#include "figures.h"
+#include "frames.h"
+
+#include "toolkit/geometry.h"
+#include "toolkit/placement.h"
+
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+
+using toolkit::Placement;
+using Frames = Placement::Frames;
+using Rule = Placement::Rule;
+
+namespace {
+
+// A window whose definition asks for this outer size, with no menu bar and
+// no control that the frame could cut.
+constexpr QSize kOuter(328, 301);
+const QRect kScreen(QPoint(0, 0), figures::TestScreen);
+
+QString rect(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The window system as the row plays it.
+class FakeWindow : public Placement::Window {
+public:
+    QRect client{0, 0, 100, 100};
+    std::optional<QSize> handed;  // handed to the native window, not taken in by the window yet
+    Qt::WindowStates states;
+    bool isMade = false;
+    bool isExposed = false;
+    QMargins told;
+    bool enlargedByWM = false;
+    bool tiles = false;   // marks windows maximised of its own accord, and lists no actions
+    bool answers = true;  // a window manager runs that lists the frame request
+    QList<Placement::Monitor> screens{{kScreen, kScreen}};
+    std::optional<QRect> mainFrame;
+    QStringList requests;
+    QList<Placement::Later> pending;
+    bool waiting = false;
+    int known = 0;
+    Placement *placement = nullptr;
+
+    QRect geometry() const override { return client; }
+    QSize handedSize() const override { return handed.value_or(client.size()); }
+    Qt::WindowStates state() const override { return states; }
+    bool made() const override { return isMade; }
+    bool exposed() const override { return isExposed; }
+    QMargins toldFrame() const override { return told; }
+    bool enlargedByWindowManager() const override { return enlargedByWM; }
+    bool maximisedOnlyByWindowManager() const override { return tiles && (states & Qt::WindowMaximized); }
+    int menuHeightAt(int) override { return 0; }
+    QSize controlsExtent() const override { return QSize(0, 0); }
+    QList<Placement::Monitor> monitors() const override { return screens; }
+    std::optional<QRect> mainWindowFrame() const override { return mainFrame; }
+
+    void resize(const QSize &size) override
+    {
+        if (size == client.size())
+            return;
+        client.setSize(size);
+        requests << u"size %1x%2"_qs.arg(size.width()).arg(size.height());
+    }
+    void place(const QRect &to, bool tellAnyway) override
+    {
+        client = to;
+        requests << u"place "_qs + rect(to) + (tellAnyway ? u" told"_qs : QString());
+    }
+    // Qt tells a window of its new state at once.
+    void setState(Qt::WindowStates state) override
+    {
+        requests << (state ? u"state %1"_qs.arg(int(state)) : u"normal"_qs);
+        const Qt::WindowStates old = std::exchange(states, state);
+        placement->stateChanged(old);
+    }
+    bool askFrame() override
+    {
+        requests << u"ask"_qs;
+        return answers;
+    }
+    void waitForAnswer(bool on) override { waiting = on; }
+    void frameKnown() override { ++known; }
+    void later(Placement::Later work) override { pending.append(work); }
+};
+
+// One window on one desktop.
+struct Desk {
+    Placement::Program program;
+    FakeWindow window;
+    Placement placement;
+
+    explicit Desk(Frames frames)
+        : placement(window, program, frames)
+    {
+        window.placement = &placement;
+    }
+    // The frame on the desktop, as the window's own frame gives it.
+    QRect frameRect() const { return window.client.marginsAdded(placement.frame()); }
+};
+
+using Step = std::function<void(Desk &)>;
+using Steps = QList<Step>;
+
+// The program's wishes.
+Step asked(QSize outer)
+{
+    return [outer](Desk &d) { d.placement.setSize({outer, QSize(-1, -1)}); };
+}
+const Step made = [](Desk &d) {
+    d.window.isMade = true;
+    d.placement.made();
+};
+const Step show = [](Desk &d) { d.placement.show(); };
+const Step hide = [](Desk &d) {
+    d.placement.hide();
+    d.window.isExposed = false;
+};
+// Work the window handed back, as the event loop runs it.
+const Step loop = [](Desk &d) {
+    while (!d.window.pending.isEmpty())
+        d.placement.run(d.window.pending.takeFirst());
+};
+// From here on the requests are the row's to compare.
+const Step mark = [](Desk &d) { d.window.requests.clear(); };
+
+// The window system's news.
+const Step mapped = [](Desk &d) {
+    d.window.isExposed = true;
+    d.placement.geometryTold();
+};
+// A window manager's frame extents (X11), told while the window is shown
+// or hidden as it is now.
+Step frameTold(QMargins frame)
+{
+    return [frame](Desk &d) {
+        d.window.told = frame;
+        d.placement.frameTold(!d.placement.shown());
+    };
+}
+// Qt's own title bar made (Wayland): told along with the window's geometry.
+Step decorated(QMargins frame)
+{
+    return [frame](Desk &d) {
+        d.window.told = frame;
+        d.window.isExposed = true;
+        d.placement.geometryTold();
+    };
+}
+// The window system hands the window a geometry of its own.
+Step configured(QRect client)
+{
+    return [client](Desk &d) {
+        const QSize old = d.window.client.size();
+        d.window.client = client;
+        if (client.size() != old)
+            d.placement.resized(client.size());
+        d.placement.geometryTold();
+    };
+}
+// The window manager's own word on the state (_NET_WM_STATE) ...
+Step wmSaysEnlarged(bool enlarged)
+{
+    return [enlarged](Desk &d) {
+        d.window.enlargedByWM = enlarged;
+        d.placement.stateTold();
+    };
+}
+// ... and the state as Qt has taken it in.
+Step qtState(Qt::WindowStates state)
+{
+    return [state](Desk &d) {
+        const Qt::WindowStates old = std::exchange(d.window.states, state);
+        d.placement.stateChanged(old);
+    };
+}
+const Step released = [](Desk &d) { d.placement.released(); };
+const Step managerStarted = [](Desk &d) {
+    d.window.answers = true;
+    d.placement.windowManagerStarted();
+};
+// The bound passed: the window's single-shot wait is over.
+const Step waitOver = [](Desk &d) {
+    d.window.waiting = false;
+    d.placement.answerWaitOver();
+};
+
+// What the row expects a request to be.
+QString placed(const QRect &frameRect, QMargins frame, bool told = false)
+{
+    return u"place "_qs + rect(frameRect.marginsRemoved(frame)) + (told ? u" told"_qs : QString());
+}
+QString sized(QSize outer, QMargins frame)
+{
+    const QSize s = outer.shrunkBy(frame);
+    return u"size %1x%2"_qs.arg(s.width()).arg(s.height());
+}
+// The frame where the screen-centre rule puts it on the given area.
+QRect centred(QSize outer = kOuter, const QRect &area = kScreen)
+{
+    return QRect(toolkit::centredIn(outer, area), outer);
+}
+
+// A window placed on openbox, which answers the frame request before the
+// window is shown, and the request log cleared.
+Steps shownOnOpenbox()
+{
+    return {asked(kOuter), made, frameTold(frames::openbox), show, mapped, mark};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(Frames)
+Q_DECLARE_METATYPE(Rule)
+Q_DECLARE_METATYPE(Placement::Monitor)
+
+class TestPlacement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void orderings_data();
+    void orderings();
+    void frameAnswer_data();
+    void frameAnswer();
+    void monitorsAndPanels_data();
+    void monitorsAndPanels();
+};
+
+// Each row: who tells the frames, the news and wishes in order, the requests
+// made from the last mark on, and where the frame stands at the end.
+void TestPlacement::orderings_data()
+{
+    QTest::addColumn<Frames>("frames");
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QRect>("frameAtEnd");
+
+    const QRect middle = centred();
+    const Steps before{asked(kOuter), made, mark};
+
+    // Window managers that answer the request before the first showing: the
+    // window is mapped once, at its final size and place.
+    for (const auto &[name, frame] : {std::pair{"openbox", frames::openbox}, std::pair{"xfwm4", frames::xfwm4},
+                                      std::pair{"mutter", frames::mutter}}) {
+        QTest::addRow("%s answers before showing", name)
+            << Frames::WindowManager << (before + Steps{frameTold(frame), show, mapped, frameTold(frame)})
+            << QStringList{sized(kOuter, frame), placed(middle, frame, true)} << middle;
+    }
+
+    // KWin tells a frame only once the window is mapped: the program's first
+    // window is corrected once, placed by its rule again with its frame ...
+    QTest::addRow("KWin, the first window")
+        << Frames::WindowManager
+        << Steps{[](Desk &d) { d.window.answers = false; }, asked(kOuter), made, mark, show, mapped,
+                 frameTold(frames::kwin)}
+        << QStringList{placed(middle, frames::none, true), placed(middle, frames::kwin)} << middle;
+    // ... and a later one is shown with the frame told for the first, which
+    // its own confirms.
+    QTest::addRow("KWin, a later window")
+        << Frames::WindowManager
+        << Steps{[](Desk &d) {
+                     d.window.answers = false;
+                     d.program.frameToldLast = frames::kwin;
+                 },
+                 asked(kOuter), made, mark, show, mapped, frameTold(frames::kwin)}
+        << QStringList{sized(kOuter, frames::kwin), placed(middle, frames::kwin, true)} << middle;
+
+    // Shown again: where the frame stood, whatever the window manager did
+    // with the hidden window. openbox sets a hidden window's frame to none
+    // as it lets it go; a close request reaching it late changes nothing here.
+    const QRect moved(QPoint(40, 30), kOuter);
+    QTest::addRow("moved, hidden, told none, shown")
+        << Frames::WindowManager
+        << (shownOnOpenbox() + Steps{configured(moved.marginsRemoved(frames::openbox)), hide,
+                                     frameTold(frames::none), configured(QRect(0, 0, 326, 276)), show, mapped})
+        << QStringList{placed(moved, frames::openbox, true)} << moved;
+    QTest::addRow("resized by the player, hidden, shown")
+        << Frames::WindowManager
+        << (shownOnOpenbox()
+            + Steps{configured(QRect(middle.topLeft(), QSize(400, 300)).marginsRemoved(frames::openbox)), hide, mark,
+                    configured(QRect(0, 0, 10, 10)), show})
+        << QStringList{sized(QSize(400, 300), frames::openbox),
+                       placed(QRect(middle.topLeft(), QSize(400, 300)), frames::openbox, true)}
+        << QRect(middle.topLeft(), QSize(400, 300));
+    QTest::addRow("minimised, then closed, shown")
+        << Frames::WindowManager
+        << (shownOnOpenbox() + Steps{qtState(Qt::WindowMinimized), hide, show})
+        << QStringList{u"normal"_qs, placed(middle, frames::openbox, true)} << middle;
+
+    // A window with no maximise box maximised by the window manager, which
+    // tells its state and the maximised frame in either order, and the
+    // normal frame again before or after the state goes back: the window
+    // goes back to its size and place.
+    const QRect screenClient = kScreen.marginsRemoved(frames::openboxMaximised);
+    const Steps maximise{wmSaysEnlarged(true), frameTold(frames::openboxMaximised), configured(screenClient),
+                         qtState(Qt::WindowMaximized)};
+    const Steps maximiseFrameFirst{frameTold(frames::openboxMaximised), wmSaysEnlarged(true),
+                                   qtState(Qt::WindowMaximized), configured(screenClient)};
+    const Steps back{loop, frameTold(frames::openbox), wmSaysEnlarged(false), loop};
+    const Steps backStateFirst{loop, wmSaysEnlarged(false), frameTold(frames::openbox), loop};
+    const QStringList leftAndBack{u"normal"_qs, placed(middle, frames::openbox), placed(middle, frames::openbox, true)};
+    QTest::addRow("maximised: state, frame; back: frame, state")
+        << Frames::WindowManager << (shownOnOpenbox() + maximise + back) << leftAndBack << middle;
+    // A maximised frame told while neither the state nor Qt says maximised
+    // yet is taken for the window's own, until the state passes it over
+    // (openbox tells the frame first both ways).
+    const QString onMaximisedFrame = placed(middle, frames::openboxMaximised);
+    QTest::addRow("maximised: frame, state; back: frame, state")
+        << Frames::WindowManager << (shownOnOpenbox() + maximiseFrameFirst + back)
+        << QStringList{onMaximisedFrame, u"normal"_qs, onMaximisedFrame,
+                       placed(middle, frames::openboxMaximised, true), placed(middle, frames::openbox)}
+        << middle;
+    QTest::addRow("maximised: state, frame; back: state, frame")
+        << Frames::WindowManager << (shownOnOpenbox() + maximise + backStateFirst)
+        << (leftAndBack + QStringList{onMaximisedFrame, placed(middle, frames::openbox)}) << middle;
+
+    // sway's Xwayland tiles every window: it marks it maximised and lists no
+    // actions. The tile is its placement: the window keeps it, and at its
+    // next showing asks no size or place of its own.
+    const QRect tile(0, 0, 640, 1024);
+    QTest::addRow("sway's Xwayland tile")
+        << Frames::WindowManager
+        << (before + Steps{frameTold(frames::none), show, [](Desk &d) { d.window.tiles = true; }, configured(tile),
+                           mapped, qtState(Qt::WindowMaximized), loop, mark, hide, show, mapped, loop})
+        << QStringList{} << tile;
+
+    // A window manager that ends of its own accord lets its windows go:
+    // mutter then leaves the client where its frame stood, its title bar's
+    // height higher, and the next window manager frames it there. Killed,
+    // it leaves the client where it was. Either way the window goes back.
+    const Steps onMutter{asked(kOuter), made, frameTold(frames::mutter), show, mapped, mark};
+    QTest::addRow("mutter told to end and started again")
+        << Frames::WindowManager
+        << (onMutter + Steps{released, configured(QRect(middle.topLeft(), kOuter.shrunkBy(frames::mutter))),
+                             frameTold(frames::mutter)})
+        << QStringList{placed(middle, frames::mutter)} << middle;
+    QTest::addRow("mutter killed and started again")
+        << Frames::WindowManager << (onMutter + Steps{released, frameTold(frames::mutter)})
+        << QStringList{placed(middle, frames::mutter, true)} << middle;
+    QTest::addRow("another window manager takes over")
+        << Frames::WindowManager << (shownOnOpenbox() + Steps{released, frameTold(frames::xfwm4)})
+        << QStringList{placed(middle, frames::xfwm4)} << middle;
+
+    // Qt draws the title bar (GNOME, weston, sway asked for none): made anew
+    // at every showing after the first buffer, which the compositor places.
+    // The first showing is placed by its rule again with it; later ones are
+    // shown at the outer size with no frame and fit inside it.
+    QTest::addRow("Qt's own title bar")
+        << Frames::QtDecorations
+        << (before + Steps{show, decorated(frames::qtDecoration), hide, mark, show, decorated(frames::qtDecoration)})
+        << QStringList{sized(kOuter, frames::none), placed(middle, frames::none, true),
+                       placed(middle, frames::qtDecoration)}
+        << middle;
+    // A compositor that takes the size of a window drawing its own title bar
+    // for the size inside it: the window asks for its size again.
+    QTest::addRow("Qt's title bar taken off the size")
+        << Frames::QtDecorations
+        << (before + Steps{show, decorated(frames::qtDecoration), mark,
+                           configured(QRect(middle.marginsRemoved(frames::qtDecoration).topLeft(),
+                                            kOuter.shrunkBy(frames::qtDecoration).shrunkBy(frames::qtDecoration))),
+                           loop})
+        << QStringList{sized(kOuter, frames::qtDecoration)} << middle;
+    // sway draws the title bars itself: Qt tells none, and the window is its
+    // definition's size.
+    QTest::addRow("sway's own title bars")
+        << Frames::QtDecorations << (before + Steps{show, mapped, hide, mark, show, mapped})
+        << QStringList{placed(middle, frames::none, true)} << middle;
+    // A tiling compositor hands the window its tile before it tells the
+    // frame: the tile is the window system's, and the window takes it.
+    QTest::addRow("Qt's title bar, a tile handed first")
+        << Frames::QtDecorations
+        << (before + Steps{show, mark, configured(tile), decorated(frames::qtDecoration)}) << QStringList{}
+        << tile.marginsAdded(frames::qtDecoration);
+    // The tile handed to the native window with the title bar (sway with
+    // Qt's title bars), before the window itself has taken it in.
+    QTest::addRow("Qt's title bar, a tile handed with it")
+        << Frames::QtDecorations
+        << (before + Steps{show, mark, [tile](Desk &d) { d.window.handed = tile.size(); },
+                           decorated(frames::qtDecoration), configured(tile)})
+        << QStringList{} << tile.marginsAdded(frames::qtDecoration);
+}
+
+void TestPlacement::orderings()
+{
+    QFETCH(Frames, frames);
+    QFETCH(Steps, steps);
+    QFETCH(QStringList, requests);
+    QFETCH(QRect, frameAtEnd);
+
+    Desk desk(frames);
+    desk.placement.setRule(Rule::ScreenCenter);
+    desk.placement.setMaximisable(false);
+    for (const Step &step : std::as_const(steps))
+        step(desk);
+    QCOMPARE(desk.window.requests.join(u" | "), requests.join(u" | "));
+    QCOMPARE(desk.frameRect(), frameAtEnd);
+}
+
+// The main window is shown once the frame is known. A window manager that
+// was killed leaves its word on the root window: nothing is asked, and
+// nothing waited for. One that never answers is waited for no longer than
+// the bound. One started later is asked, and frames a hidden window by its
+// answer and a shown one as it takes it over.
+void TestPlacement::frameAnswer_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<int>("known");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QRect>("frameAtEnd");
+
+    const QRect middle = centred();
+    QTest::addRow("answered") << true << Steps{frameTold(frames::openbox), show, mapped} << 1
+                              << QStringList{sized(kOuter, frames::openbox), placed(middle, frames::openbox, true)}
+                              << middle;
+    QTest::addRow("dead window manager")
+        << false << Steps{show, mapped} << 0 << QStringList{placed(middle, frames::none, true)} << middle;
+    QTest::addRow("silent window manager")
+        << true << Steps{waitOver, show, mapped, waitOver} << 1 << QStringList{placed(middle, frames::none, true)}
+        << middle;
+    QTest::addRow("silent, answering after the showing")
+        << true << Steps{waitOver, show, mapped, frameTold(frames::openbox)} << 1
+        << QStringList{placed(middle, frames::none, true), placed(middle, frames::openbox)} << middle;
+    QTest::addRow("dead, openbox started while hidden")
+        << false << Steps{managerStarted, frameTold(frames::openbox), show, mapped} << 1
+        << QStringList{u"ask"_qs, sized(kOuter, frames::openbox), placed(middle, frames::openbox, true)} << middle;
+    QTest::addRow("dead, openbox started while shown")
+        << false << Steps{show, mapped, managerStarted, frameTold(frames::openbox)} << 0
+        << QStringList{placed(middle, frames::none, true), placed(middle, frames::openbox)} << middle;
+}
+
+void TestPlacement::frameAnswer()
+{
+    QFETCH(bool, answers);
+    QFETCH(Steps, steps);
+    QFETCH(int, known);
+    QFETCH(QStringList, requests);
+    QFETCH(QRect, frameAtEnd);
+
+    Desk desk(Frames::WindowManager);
+    desk.placement.setRule(Rule::ScreenCenter);
+    desk.window.answers = answers;
+    asked(kOuter)(desk);
+    desk.window.requests.clear();
+    made(desk);
+    QCOMPARE(desk.window.requests, QStringList{u"ask"_qs});
+    QCOMPARE(desk.placement.answerAwaited(), answers);
+    QCOMPARE(desk.window.waiting, answers);
+    desk.window.requests.clear();
+    for (const Step &step : std::as_const(steps))
+        step(desk);
+    QCOMPARE(desk.window.known, known);
+    QVERIFY(!desk.placement.answerAwaited());
+    QVERIFY(!desk.window.waiting);
+    QCOMPARE(desk.window.requests.join(u" | "), requests.join(u" | "));
+    QCOMPARE(desk.frameRect(), frameAtEnd);
+}
+
+// The rule's monitor, and the work area: the screen-centre rule centres on
+// the primary monitor; a window centred over the main window stays on the
+// main window's monitor; no title bar goes under a panel.
+void TestPlacement::monitorsAndPanels_data()
+{
+    QTest::addColumn<QList<Placement::Monitor>>("monitors");
+    QTest::addColumn<Rule>("rule");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QRect>("mainFrame");
+    QTest::addColumn<QPoint>("framePosition");
+
+    const QSize w = figures::TestScreen;
+    const QRect left(QPoint(0, 0), w);
+    const QRect right(QPoint(w.width(), 0), w);
+    const QSize about(384, 360);
+    QTest::addRow("right monitor primary")
+        << QList<Placement::Monitor>{{right, right}, {left, left}} << Rule::ScreenCenter << kOuter << QRect()
+        << centred(kOuter, right).topLeft();
+    QTest::addRow("left monitor primary")
+        << QList<Placement::Monitor>{{left, left}, {right, right}} << Rule::ScreenCenter << kOuter << QRect()
+        << centred(kOuter, left).topLeft();
+    // Centred over a main window at the seam's left, the dialog would cross
+    // it: it stays whole on the main window's monitor.
+    const QRect atSeam(QPoint(w.width() - kOuter.width(), 163), kOuter);
+    QTest::addRow("over the main window at the seam")
+        << QList<Placement::Monitor>{{right, right}, {left, left}} << Rule::MainFormCenter << about << atSeam
+        << QPoint(w.width() - about.width(), toolkit::centredIn(about, atSeam).y());
+    QTest::addRow("over the main window on the right monitor")
+        << QList<Placement::Monitor>{{left, left}, {right, right}} << Rule::MainFormCenter << about
+        << centred(kOuter, right) << toolkit::centredIn(about, centred(kOuter, right));
+
+    // A short screen with a panel: the rule's place would put the title bar
+    // under a top panel, or the bottom edge under a bottom one.
+    const QRect shortScreen(0, 0, w.width(), 500);
+    const QSize tall(553, 400);
+    QTest::addRow("panel at the top")
+        << QList<Placement::Monitor>{{shortScreen, shortScreen.adjusted(0, 60, 0, 0)}} << Rule::ScreenCenter << tall
+        << QRect() << QPoint(centred(tall, shortScreen).x(), 60);
+    QTest::addRow("panel at the bottom")
+        << QList<Placement::Monitor>{{shortScreen, shortScreen.adjusted(0, 0, 0, -60)}} << Rule::ScreenCenter << tall
+        << QRect() << QPoint(centred(tall, shortScreen).x(), 440 - tall.height());
+    QTest::addRow("taller than the work area")
+        << QList<Placement::Monitor>{{shortScreen, shortScreen.adjusted(0, 60, 0, -60)}} << Rule::ScreenCenter
+        << QSize(553, 471) << QRect() << QPoint(centred(QSize(553, 471), shortScreen).x(), 60);
+}
+
+void TestPlacement::monitorsAndPanels()
+{
+    QFETCH(QList<Placement::Monitor>, monitors);
+    QFETCH(Rule, rule);
+    QFETCH(QSize, outer);
+    QFETCH(QRect, mainFrame);
+    QFETCH(QPoint, framePosition);
+
+    Desk desk(Frames::WindowManager);
+    desk.placement.setRule(rule);
+    desk.window.screens = monitors;
+    if (mainFrame.isValid())
+        desk.window.mainFrame = mainFrame;
+    for (const Step &step : {asked(outer), made, frameTold(frames::openbox), show, mapped})
+        step(desk);
+    QCOMPARE(desk.frameRect(), QRect(framePosition, outer));
+    // Shown again where it stood, on the same monitor.
+    for (const Step &step : {hide, show, mapped})
+        step(desk);
+    QCOMPARE(desk.frameRect(), QRect(framePosition, outer));
+}
+
+QTEST_GUILESS_MAIN(TestPlacement)
+#include "tst_placement.moc"

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
+#pragma once
+
+// Where a window stands and what size it has, decided apart from any widget.
+//
+// One Placement belongs to each window. Its inputs are the program's wishes
+// (show, hide, a size set) and the window system's news (a frame told, the
+// window's state changed, a size handed to it, the window let go by its
+// window manager, a window manager started); its outputs are requests to the
+// window (a size, a place, the normal state back, the frame asked for). It
+// reads what it needs to know of the window through the same interface
+// (Placement::Window), and keeps nothing of it but what it decided: so the
+// orderings of news that real window managers send can be played to it in a
+// table test, without a window system.
+//
+// Its state is one phase and the data that phase needs:
+//
+//   phase               the window is        the next frame told ...
+//   Unshown             never shown yet      sizes it; the first showing places it by its rule
+//   FirstShowing        shown the first time   places it by its rule again, with its own frame
+//                       with a frame not its own
+//   DecorationsToCome   shown on Wayland,    fits it inside the outer size it was shown at
+//                       Qt's title bar to come
+//   Shown               shown                fits its size; it stays where it stands
+//   Released            shown, let go by     takes it back where its frame stood
+//                       its window manager
+//   Hidden              hidden               sizes it; it comes back where it stood
+//   LeftToWindowManager hidden while its     (none) it is shown again in that state,
+//                       window manager tiled it      its place and size left to the tile
+//
+// Apart from the phase, the window may be waiting for the answer to its frame
+// request (at most a bound long), and the frame last read may be passed over
+// as not its own (read while maximised).
+
+#include "toolkit/geometry.h"
+
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <Qt>
+
+#include <optional>
+
+namespace toolkit {
+
+class Placement {
+public:
+    // Where a window is placed the first time it is shown.
+    enum class Rule {
+        Designed,         // where the definition put it
+        ScreenCenter,     // centred on the primary monitor
+        MainFormCenter,   // centred over the main window, on the main window's monitor
+    };
+
+    // Who tells a window's frame.
+    enum class Frames {
+        WindowManager,    // X11: the window manager's frame extents, told as news
+        QtDecorations,    // Wayland: Qt's own title bar, made anew at every showing
+        Qt,               // elsewhere (offscreen): what Qt says with the geometry
+    };
+
+    enum class Phase {
+        Unshown,
+        FirstShowing,
+        DecorationsToCome,
+        Shown,
+        Released,
+        Hidden,
+        LeftToWindowManager,
+    };
+
+    // Work put off until the window system has taken in a change: the window
+    // hands it back through the event loop, by later().
+    enum class Later {
+        LeaveEnlarged,    // maximised or full screen with no maximise box: back to its size
+        BackFromEnlarged, // back from maximised: to its own size and place
+        UndoShrink,       // a compositor took a decoration off the size: asked again
+    };
+
+    struct Monitor {
+        QRect geometry;
+        QRect available;  // the work area: the monitor less its panels
+    };
+
+    // What the machine reads of its window and asks of it.
+    class Window {
+    public:
+        virtual ~Window() = default;
+
+        // The window's own area (below the title bar, menu bar included) and
+        // its place, as Qt has it.
+        virtual QRect geometry() const = 0;
+        // The size the window system has handed the native window, which
+        // may not have reached geometry() yet.
+        virtual QSize handedSize() const = 0;
+        virtual Qt::WindowStates state() const = 0;
+        // Whether the native window exists, and whether it is on the screen.
+        virtual bool made() const = 0;
+        virtual bool exposed() const = 0;
+        // The frame as the window system tells it now (QWindow::frameMargins()).
+        virtual QMargins toldFrame() const = 0;
+        // Whether the window manager's own state for the window says
+        // maximised or full screen; and whether that can only be its own
+        // doing (a tiling window manager's tile).
+        virtual bool enlargedByWindowManager() const = 0;
+        virtual bool maximisedOnlyByWindowManager() const = 0;
+        // The menu bar's height once the window has the given width (0 with
+        // no menu bar), and the bounding box of the controls below it.
+        virtual int menuHeightAt(int width) = 0;
+        virtual QSize controlsExtent() const = 0;
+        // The monitors, the primary one first.
+        virtual QList<Monitor> monitors() const = 0;
+        // The main window's frame on the desktop; none for the main window
+        // itself, or before there is one.
+        virtual std::optional<QRect> mainWindowFrame() const = 0;
+
+        // Requests. resize() and place() carry the size out at once: the
+        // window's geometry() then has the size asked for (a window of fixed
+        // size is fixed at it). place() tells the window system the client's
+        // place and size, even where Qt believes the window has them already
+        // when tellAnyway is set.
+        virtual void resize(const QSize &size) = 0;
+        virtual void place(const QRect &client, bool tellAnyway) = 0;
+        virtual void setState(Qt::WindowStates state) = 0;
+        // Asks the window manager for the frame it will draw; whether an
+        // answer may come. The window then waits for it at most the bound,
+        // or stops waiting.
+        virtual bool askFrame() = 0;
+        virtual void waitForAnswer(bool waiting) = 0;
+        // The wait for the frame is over: told, or the bound passed.
+        virtual void frameKnown() = 0;
+        // Hands the work back through the event loop.
+        virtual void later(Later work) = 0;
+    };
+
+    // What the windows of one program share: the frame the window manager
+    // last told for any of them. A window shown before its own frame is told
+    // (KWin tells it only once the window is mapped) is sized and placed with
+    // it: a window manager gives the windows of one program the same
+    // decoration, and the window's own frame corrects it where it differs.
+    struct Program {
+        QMargins frameToldLast;
+    };
+
+    Placement(Window &window, Program &program, Frames frames);
+
+    // Settings from the definition.
+    void setRule(Rule rule) { m_rule = rule; }
+    void setMaximisable(bool maximisable) { m_maximisable = maximisable; }
+
+    // The program's wishes.
+    void setSize(const SizeRequest &asked);  // a dimension at -1 in both keeps what was asked
+    void refit();                            // fits the size asked to the frame again
+    void made();                             // the native window was made (not yet shown)
+    void show();                             // before the window goes on the screen
+    void hide();                             // as the window goes
+
+    // The window system's news.
+    void frameTold(bool toldWhileHidden);    // X11: frame extents set or changed
+    void stateTold();                        // X11: the window manager changed its state
+    void released();                         // X11: let go by its window manager
+    void windowManagerStarted();             // X11: a window manager started
+    void answerWaitOver();                   // the bound passed without an answer
+    void geometryTold();                     // Qt told a geometry or an expose
+    void stateChanged(Qt::WindowStates oldState);  // Qt's state of the window changed
+    void resized(const QSize &size);         // the window system handed it a size
+    void run(Later work);                    // work handed back by the event loop
+
+    Phase phase() const { return m_phase; }
+    bool shown() const;
+    // The window's own frame, as last told; none before it was.
+    QMargins frame() const { return m_frame; }
+    bool answerAwaited() const { return m_answerAwaited; }
+    const SizeRequest &asked() const { return m_asked; }
+
+private:
+    bool readFrame();
+    void fit(const std::optional<QPoint> &framePosition = std::nullopt);
+    QSize sizeFor(const QMargins &frame);
+    void placeAt(const QPoint &framePosition, const QSize &size);
+    QPoint ruleFramePosition(const QSize &outer) const;
+    QPoint framePositionNow() const;
+    void askFrame();
+    void frameMaybeChanged();
+    bool keptAtHiding() const;
+    void keepAtHiding();
+    bool framedNormally() const;
+
+    Window &m_window;
+    Program &m_program;
+    const Frames m_frames;
+    Rule m_rule = Rule::Designed;
+    bool m_maximisable = true;
+
+    Phase m_phase = Phase::Unshown;
+    SizeRequest m_asked;
+    QMargins m_frame;          // the window's own frame, as last told
+    QMargins m_appliedFrame;   // the frame the size was last fitted to
+    QSize m_appliedSize;       // the size as last fitted, or as the player left it
+    QPoint m_framePosition;    // where the frame stands at the next showing, or stood at this one
+    bool m_answerAwaited = false;  // the frame asked of the window manager, no answer yet
+    bool m_framePassedOver = false;  // last read while enlarged: not the window's own
+    bool m_shrinkWatched = false;    // shown, and no size handed to it since
+};
+
+} // namespace toolkit
