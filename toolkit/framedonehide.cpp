@@ -163,7 +163,8 @@ bool hideWhenNoFrameOutstanding(QWidget *window, std::function<void()> hideNow)
         return true;
     // A window not on the screen has no surface, and no frame outstanding.
     const QWindow *handle = window->windowHandle();
-    if (!hidesWaitForFrames() || !window->isVisible() || !handle || !handle->handle()) {
+    const bool onScreen = window->isVisible() && handle && handle->handle();
+    if (!hidesWaitForFrames() || !onScreen) {
         hideNow();
         return false;
     }

@@ -23,8 +23,9 @@ HeldWindow::HeldWindow(QWidget *window)
 bool HeldWindow::held() const
 {
     const QWindow *handle = m_window->windowHandle();
-    return !m_window->isEnabled() && m_window->isVisible() && handle
-           && QGuiApplication::modalWindow() && QGuiApplication::modalWindow() != handle;
+    const QWindow *modal = QGuiApplication::modalWindow();
+    const bool blocked = handle && modal && modal != handle;
+    return !m_window->isEnabled() && m_window->isVisible() && blocked;
 }
 
 void HeldWindow::hold(bool on)

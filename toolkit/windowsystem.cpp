@@ -120,8 +120,10 @@ xcb_window_t windowNamedBy(xcb_connection_t *connection, xcb_window_t window, xc
                                xcb_get_property(connection, false, window, property, XCB_ATOM_WINDOW, 0, 1),
                                nullptr),
         &std::free);
-    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32
-        || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_window_t)))
+    if (!reply)
+        return XCB_WINDOW_NONE;
+    const bool isWindow = reply->type == XCB_ATOM_WINDOW && reply->format == 32;
+    if (!isWindow || xcb_get_property_value_length(reply.get()) < int(sizeof(xcb_window_t)))
         return XCB_WINDOW_NONE;
     return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
 }
