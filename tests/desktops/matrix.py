@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 Zumbalo Developers
 """Plays Zumbalo on the desktops that players run, one row of the matrix.
 
-    matrix.py ROW PROGRAM AGENT [REPORT] [--load]
+    matrix.py ROW PROGRAM AGENT [REPORT] [--load[=FOLDER]]
 
 ROW is one of openbox, xfwm4, mutter, kwin (each an X server, Xvfb, managed by
 that window manager), sway-wayland (sway's headless backend, the game on
@@ -15,7 +15,11 @@ or sway-xwayland (the same compositor, the game through its Xwayland). PROGRAM i
 loaded into it (agent.cpp): it plays the road of a player and prints every
 window's frame, client area and controls after each step. REPORT, if given,
 gets the row's figures as one JSON line. With --load two busy loops keep the
-machine's two cores busy for the row's whole length.
+machine's two cores busy for the row's whole length. With --load=FOLDER the
+two loops are shared by the loaded rows that run at the same time and name
+the same folder: however many of them run, the machine has two busy loops,
+one per core, from the first one's start to the last one's end, and each row
+has the others' programs on the cores besides.
 
 What is checked, on every row:
   - every control of every shown window lies inside the window's client area;
@@ -96,6 +100,15 @@ CENTRED_ON_SCREEN = ("Form1", "Form2", "Form3")
 # The countdown's big digit: its label's box follows the line height of its
 # font and is taller than the window by design; the digit itself sits inside.
 OVERFLOWING = {("Form3", "Label1")}
+
+# The load: a busy loop, and what runs it once it holds the lock on a file
+# (the lock is kept open across the exec, and goes when the loop is ended).
+BUSY_LOOP = ["sh", "-c", "while :; do :; done"]
+LOCKED_LOOP = ("import fcntl, os, sys\n"
+               "fd = os.open(sys.argv[1], os.O_WRONLY | os.O_CREAT, 0o644)\n"
+               "fcntl.flock(fd, fcntl.LOCK_EX)\n"
+               "os.set_inheritable(fd, True)\n"
+               "os.execvp(sys.argv[2], sys.argv[2:])\n")
 
 
 class Row:
@@ -292,10 +305,20 @@ class Row:
         snapshots = [json.loads(line[6:]) for line in output.splitlines() if line.startswith("AGENT {")]
         return snapshots, output
 
-    def load(self):
-        """Two busy loops, one per core, for the row's whole length."""
+    def load(self, shared=None):
+        """Two busy loops, one per core, for the row's whole length.
+
+        With shared (a folder), each loop runs only while it holds the lock on
+        its core's file there: rows that run at once share two loops, the
+        others' waiting for the lock without running, and when the row that
+        holds a lock ends, a waiting loop of another row takes it over."""
+        if shared:
+            os.makedirs(shared, exist_ok=True)
         for i in range(2):
-            self.processes.insert(0, spawn(["sh", "-c", "while :; do :; done"], os.environ.copy(),
+            args = BUSY_LOOP
+            if shared:
+                args = [sys.executable, "-c", LOCKED_LOOP, os.path.join(shared, f"core{i}.lock")] + args
+            self.processes.insert(0, spawn(args, os.environ.copy(),
                                            os.path.join(self.workdir, f"load{i}.log")))
 
     def stop(self):
@@ -587,8 +610,10 @@ def main():
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
-    args = [a for a in sys.argv[1:] if a != "--load"]
-    loaded = "--load" in sys.argv[1:]
+    args = [a for a in sys.argv[1:] if not a.startswith("--load")]
+    load = [a for a in sys.argv[1:] if a.startswith("--load")]
+    loaded = bool(load)
+    shared_load = load[0].partition("=")[2] if load else None
     row, program, agent = args[0:3]
     report = args[3] if len(args) > 3 else None
     workdir = tempfile.mkdtemp(prefix=f"zumbalo-{row}-")
@@ -597,7 +622,7 @@ def main():
     started = time.monotonic()
     try:
         if loaded:
-            r.load()
+            r.load(shared_load)
         if row in X_ROWS:
             r.start_x()
         elif row in SWAY_ROWS:
