@@ -883,7 +883,9 @@ private:
     // On sway's native Wayland: sway lays out its tiles anew once it has let
     // a hidden window go, and tells a window the size of its tile, which the
     // window takes and paints. The window has settled once the hidden windows
-    // are out of sway's tree and its surface has the size sway gives it.
+    // are out of sway's tree, sway shows the window's container (its border
+    // is told, see SwayWindow), its surface has the size sway gives it, and
+    // sway's output shows it there.
     bool settledOnSway(QWidget *f)
     {
         const QList<SwayWindow> windows = swayWindows();
