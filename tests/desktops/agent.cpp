@@ -483,11 +483,20 @@ QList<QWidget *> windowsOver(QWidget *window)
 // get_tree): the area it gives the window's surface (its tile, or its
 // floating size) and its whole container, sway's title bar and borders
 // included.
+//
+// sway tells a container's place and size from the layout it has decided,
+// and its border, and with it the title bar's height (deco_rect), from the
+// layout it shows, which it takes up once the windows have answered it (a
+// transaction). A container it has mapped but not yet shown has no border
+// shown yet: it reports "none", no title bar, and a client area a title
+// bar's height above the one it gets. Every row gives every window a
+// border ("normal", or "csd" where the window draws its own).
 struct SwayWindow {
     QString title;
     qint64 xid = 0;  // the X window on sway's Xwayland, 0 for a Wayland window
     QRect content;
     QRect box;
+    QString border;  // as sway shows the container now
 };
 
 bool onSway()
@@ -515,7 +524,7 @@ QList<SwayWindow> swayWindows()
             // sway's rect starts below its title bar, whose height is the deco_rect's.
             found.append({node.value(u"name"_s).toString(), node.value(u"window"_s).toInteger(),
                           QRect(r.topLeft() + w.topLeft(), w.size()),
-                          r.adjusted(0, -deco.height(), 0, 0)});
+                          r.adjusted(0, -deco.height(), 0, 0), node.value(u"border"_s).toString()});
         }
         for (const char *key : {"nodes", "floating_nodes"}) {
             for (const QJsonValue &child : node.value(QLatin1String(key)).toArray())
@@ -575,6 +584,7 @@ void swayAccount(QWidget *window, QJsonObject &o, const QList<SwayWindow> &windo
     }
     const QSize surface = surfaceSize(window);
     o[u"sway"] = rect(w->content);
+    o[u"sway border"] = w->border;
     o[u"surface"] = QJsonArray{surface.width(), surface.height()};
     const QMargins decoration = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     const QPoint at = w->content.topLeft()
@@ -873,7 +883,9 @@ private:
     // On sway's native Wayland: sway lays out its tiles anew once it has let
     // a hidden window go, and tells a window the size of its tile, which the
     // window takes and paints. The window has settled once the hidden windows
-    // are out of sway's tree and its surface has the size sway gives it.
+    // are out of sway's tree, sway shows the window's container (its border
+    // is told, see SwayWindow), its surface has the size sway gives it, and
+    // sway's output shows it there.
     bool settledOnSway(QWidget *f)
     {
         const QList<SwayWindow> windows = swayWindows();
@@ -887,6 +899,10 @@ private:
         const SwayWindow *w = swayWindow(windows, f);
         if (!w) {
             m_why = u"not in sway's layout"_s;
+            return false;
+        }
+        if (w->border == u"none"_s) {
+            m_why = u"in sway's layout, not yet shown by sway (its border \"none\")"_s;
             return false;
         }
         const QSize surface = surfaceSize(f);

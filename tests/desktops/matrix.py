@@ -645,6 +645,8 @@ def main():
             with open(report, "a") as f:
                 f.write(json.dumps(figures, ensure_ascii=False) + "\n")
         if problems:
+            # What the agent saw, every snapshot, for the failure's cause.
+            print("the game's output:\n" + output)
             print(f"{row}: {len(problems)} problem(s):")
             for p in problems:
                 print("  " + p)
