@@ -901,8 +901,13 @@ private:
             m_why = u"not in sway's layout"_s;
             return false;
         }
+        // The two pictures alike below must both come once sway shows the
+        // window: while it waits for the window's answer its output stands
+        // still too, on the layout before.
         if (w->border == u"none"_s) {
             m_why = u"in sway's layout, not yet shown by sway (its border \"none\")"_s;
+            m_swayBox = {};
+            m_swayShown = {};
             return false;
         }
         const QSize surface = surfaceSize(f);
