@@ -106,9 +106,9 @@ GAME_SECONDS = 4
 # soon the test presses Start.
 ABORT_ROUNDS = 2
 SEPARATOR = ","
-# Time after the board is seen open in which the test clicks the target. The
-# rest of the game, three seconds, is left for the miss or the abort and for
-# the clicks to be handled, so that no click can land on the start window once
+# Time after the board is seen open in which the test clicks the target (after
+# the miss, where the game has one). The rest of the game, three seconds, is
+# left for the abort and for the clicks to be handled, so that no click can land on the start window once
 # the board is gone, even on a busy machine where finding the board, taking
 # its picture and each click take a good part of a second.
 CLICK_BUDGET = 1.0
@@ -395,11 +395,20 @@ def opening_target(board):
 
 
 def play_board(board, want_hits, miss, budget=CLICK_BUDGET):
-    """Clicks the target up to want_hits times within the budget, then once on
-    a blank button if miss is set. Returns (hits, clicks, client top)."""
+    """Clicks once on a blank button if miss is set, then the target up to
+    want_hits times within the budget. Returns (hits, clicks, client top)."""
     opened = time.monotonic()
     top, current = opening_target(board)
     hits = clicks = 0
+    if miss:
+        # First, while the opening picture says for sure where the target
+        # is: after a hit whose target the pictures did not see move, it may
+        # stand anywhere, on the blank button chosen too. The report shows
+        # whether the click counted as a miss.
+        blank = next((c, r) for r in range(len(ROWS)) for c in range(len(COLUMNS)) if (c, r) != current)
+        board.click(*cell_centre(*blank, top))
+        clicks += 1
+        log(f"miss on {blank}; the target is on {current}")
     while hits < want_hits and time.monotonic() - opened < budget:
         board.click(*cell_centre(*current, top))
         hits += 1
@@ -426,16 +435,6 @@ def play_board(board, want_hits, miss, budget=CLICK_BUDGET):
             break
         log(f"hit {hits}: the target moved from {current} to {moved}")
         current = moved
-    if miss:
-        # Right away, well before the game ends, on a button that shows no
-        # caption now nor where the target last stood; the report shows
-        # whether it counted as a miss.
-        shown = targets(board.shot(), top)
-        blank = next((c, r) for r in range(len(ROWS)) for c in range(len(COLUMNS))
-                     if (c, r) != current and (c, r) not in shown)
-        board.click(*cell_centre(*blank, top))
-        clicks += 1
-        log(f"miss on {blank}; the target is on {current}")
     return hits, clicks, top
 
 
