@@ -108,9 +108,10 @@ ABORT_ROUNDS = 2
 SEPARATOR = ","
 # Time after the board is seen open in which the test clicks the target (after
 # the miss, where the game has one). The rest of the game, three seconds, is
-# left for the abort and for the clicks to be handled, so that no click can land on the start window once
-# the board is gone, even on a busy machine where finding the board, taking
-# its picture and each click take a good part of a second.
+# left for the abort and for the clicks to be handled, so that no click can
+# land on the start window once the board is gone, even on a busy machine
+# where finding the board, taking its picture and each click take a good
+# part of a second.
 CLICK_BUDGET = 1.0
 
 
