@@ -190,19 +190,14 @@ int TForm::Height() const
     return toolkit::outerSize(size(), frameMargins()).height();
 }
 
-void TForm::setAskedSize(const toolkit::SizeRequest &asked)
-{
-    m_placement.setSize(asked);
-}
-
 void TForm::setWidth(int width)
 {
-    setAskedSize({QSize(width, -1), QSize(-1, -1)});
+    m_placement.setSize({QSize(width, -1), QSize(-1, -1)});
 }
 
 void TForm::setHeight(int height)
 {
-    setAskedSize({QSize(-1, height), QSize(-1, -1)});
+    m_placement.setSize({QSize(-1, height), QSize(-1, -1)});
 }
 
 int TForm::ClientWidth() const
@@ -217,12 +212,12 @@ int TForm::ClientHeight() const
 
 void TForm::setClientWidth(int width)
 {
-    setAskedSize({QSize(-1, -1), QSize(width, -1)});
+    m_placement.setSize({QSize(-1, -1), QSize(width, -1)});
 }
 
 void TForm::setClientHeight(int height)
 {
-    setAskedSize({QSize(-1, -1), QSize(-1, height)});
+    m_placement.setSize({QSize(-1, -1), QSize(-1, height)});
 }
 
 int TForm::menuHeight() const

@@ -188,7 +188,6 @@ private:
 
     void hideNow();  // the hide itself, which setVisible() may put off
     void applyWindowFlags();
-    void setAskedSize(const toolkit::SizeRequest &asked);
     void repaintAfterDecorations();
     QSize controlsExtent() const;  // the bounding box of the client area's controls
     int menuHeight() const;
