@@ -40,6 +40,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# Most tests spend their time waiting, for the game's timers, a window
+# manager's answer or a virtual X server, and use a core a third of that
+# time or less: ctest runs two of them per core. Each is written to pass on a
+# busy machine.
+tests_at_once=$((2 * jobs))
 
 case "$mode" in
 play)
@@ -53,7 +58,7 @@ test)
     # Everything, the benchmarks too, so that they keep compiling.
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBALO_BENCH=ON
     cmake --build "$build" -j "$jobs"
-    ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    ctest --test-dir "$build" --output-on-failure -j "$tests_at_once"
     # The Debian package, built from this build and checked by lintian.
     rm -f "$build"/zumbalo_*.deb
     (cd "$build" && cpack -G DEB)
@@ -65,7 +70,7 @@ test)
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
-        ctest --test-dir "$build-sanitize" --output-on-failure -j "$jobs"
+        ctest --test-dir "$build-sanitize" --output-on-failure -j "$tests_at_once"
     ;;
 *)
     echo "usage: bash setup.sh play|test" >&2
