@@ -65,9 +65,15 @@ test)
     lintian --fail-on error,warning "$build"/zumbalo_*.deb
     # The whole suite once more, built with the address and undefined-behaviour
     # sanitizers; leaks inside Qt's own libraries are listed in tests/lsan.supp.
+    # GCC 12's sanitizer runtime watches the thread-local blocks of libraries
+    # loaded at run time (Qt's xcb plugin), and takes one whose address ends in
+    # 0x010 for a block of glibc before 2.25: it reads a made-up place and
+    # length from the 16 bytes before it, and the leak check at exit reads
+    # that range and its tracer dies ("Tracer caught signal 11"). Newer
+    # runtimes ask their own allocator instead; here the watch is left off.
     cmake -S . -B "$build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZUMBALO_SANITIZE=ON
     cmake --build "$build-sanitize" -j "$jobs"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
         ctest --test-dir "$build-sanitize" --output-on-failure -j "$tests_at_once"
