@@ -41,8 +41,8 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # Most tests spend their time waiting, for the game's timers, a window
-# manager's answer or a virtual X server, and use a core a third of that
-# time or less: ctest runs two of them per core. Each is written to pass on a
+# manager's answer or a virtual X server, and keep a core busy for well under
+# half of it: ctest runs two of them per core. Each is written to pass on a
 # busy machine.
 tests_at_once=$((2 * jobs))
 
