@@ -102,6 +102,20 @@ if(BUILD_TESTING)
         add_test(NAME licence_lines COMMAND sh -c "echo 'reuse not installed'; exit 77")
     endif()
     set_tests_properties(licence_lines PROPERTIES SKIP_RETURN_CODE 77)
+    # The program as the package installs it is hardened as Debian's own
+    # (tests/hardening.py, with hardening-check of package devscripts): in
+    # every build the hardening applies to, but Debug, which has no checked
+    # buffer functions.
+    if(NOT ZUMBALO_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+        add_test(NAME release_hardening
+                 COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/hardening.py
+                         ${CMAKE_BINARY_DIR} ${CMAKE_CXX_COMPILER}
+                         "$<TARGET_OBJECTS:zumbalo>" "$<TARGET_OBJECTS:zumbalo_resources>"
+                         $<TARGET_FILE:zumbalo_windows> $<TARGET_FILE:zumbalo_toolkit>
+                         $<TARGET_FILE:zumbalo_support>
+                 COMMAND_EXPAND_LISTS)
+        set_tests_properties(release_hardening PROPERTIES SKIP_RETURN_CODE 77)
+    endif()
     # desktop-file-validate reports problems but exits 0 on some of them.
     if(ZUMBALO_DESKTOP_FILE_VALIDATE)
         set_tests_properties(desktop_entry_valid PROPERTIES FAIL_REGULAR_EXPRESSION "error:|warning:")
@@ -131,4 +145,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-urw-base35, fonts-dejavu-core, qt6-wayland")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+")
+endif()
 include(CPack)

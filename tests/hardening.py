@@ -1,0 +1,104 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 Zumbalo Developers
+
+"""Checks that the program, installed as the package installs it, is
+hardened as Debian builds its own: hardening-check (package devscripts) must
+say yes to every line, but for two that it cannot tell here, which are then
+checked another way and pass only on that way's proof:
+
+- "Stack clash protection": hardening-check looks for the loop that probes a
+  growing stack frame page by page, which GCC makes for a frame of unknown
+  or very large size. A frame of a few pages is probed by one store a page
+  instead (sub rsp,0x1000 then or QWORD PTR [rsp],0x0): the program must hold
+  that.
+- "Control flow integrity": the linker marks a program for indirect branch
+  tracking and the shadow stack (IBT, SHSTK) only if every object it links
+  is marked. Debian 12's C library makes its startup files (Scrt1.o, crti.o,
+  crtn.o), which the compiler links into every program, without the marks,
+  so no program linked there has them. The line may say no only if those
+  files lack the marks and every object of the program's own has them.
+
+    hardening.py BUILD COMPILER OBJECT...
+
+BUILD is the build folder, installed stripped into a temporary folder as
+cpack installs it for the package; COMPILER the C++ compiler that linked the
+program, asked where its startup files are; each OBJECT an object file or a
+static library that the program is linked from. Exits 77 (skipped) where
+hardening-check is not installed.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+STARTUP_FILES = ("Scrt1.o", "crti.o", "crtn.o")
+MARKS = re.compile(r"^\s+Properties: x86 feature: IBT, SHSTK", re.M)
+PAGE_PROBE = re.compile(r"\ssub\s+rsp,0x1000\n[^\n]*\sor\s+QWORD PTR \[rsp\],0x0\n")
+
+
+def output(*command):
+    return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True).stdout
+
+
+def unmarked(path):
+    """The objects of an object file or a static library without the marks."""
+    notes = output("readelf", "-n", path)
+    members = re.split(r"^File: ", notes, flags=re.M)
+    if len(members) == 1:  # a single object: no "File:" headings
+        return [] if MARKS.search(notes) else [path]
+    return [m.split("\n", 1)[0] for m in members[1:] if not MARKS.search(m)]
+
+
+def main():
+    build, compiler, objects = sys.argv[1], sys.argv[2], sys.argv[3:]
+    if not shutil.which("hardening-check"):
+        print("hardening-check not installed (package devscripts)")
+        return 77
+    with tempfile.TemporaryDirectory() as prefix:
+        subprocess.run(["cmake", "--install", build, "--prefix", prefix, "--strip"],
+                       check=True, stdout=subprocess.DEVNULL)
+        program = str(Path(prefix, "bin", "zumbalo"))
+        report = subprocess.run(["hardening-check", program], stdout=subprocess.PIPE,
+                                text=True, check=False).stdout
+        disassembly = output("objdump", "-d", "--no-show-raw-insn", "-M", "intel", program)
+    print(report, end="")
+
+    failures = []
+    lines = [line for line in report.splitlines()[1:] if ":" in line]
+    if len(lines) != 7:
+        failures.append(f"hardening-check gave {len(lines)} lines, not the 7 it checks")
+    for line in lines:
+        name, answer = (part.strip() for part in line.split(":", 1))
+        if answer.startswith("yes"):
+            continue
+        if name == "Stack clash protection":
+            if PAGE_PROBE.search(disassembly):
+                print("  stack clash: the program probes its larger frames a page at a time")
+                continue
+            failures.append("no stack probe of any kind in the program")
+        elif name == "Control flow integrity":
+            ours = [o for path in objects for o in unmarked(path)]
+            startup = [os.path.realpath(output(compiler, f"-print-file-name={f}").strip())
+                       for f in STARTUP_FILES]
+            theirs = [f for f in startup if unmarked(f)]
+            if not ours and theirs:
+                print("  control flow: every object of the program's own is marked IBT, SHSTK;"
+                      " these startup files of the C library are not, so the linker marks"
+                      " no program: " + ", ".join(theirs))
+                continue
+            failures.append("objects of the program's own without IBT, SHSTK: "
+                            + ", ".join(ours) if ours else
+                            "the C library's startup files are marked, the program is not")
+        else:
+            failures.append(f"{name}: {answer}")
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
