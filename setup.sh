@@ -24,9 +24,11 @@ if [ "$mode" = test ]; then
     # grim to read what sway shows.
     packages+=(xfwm4 mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland
                dbus wmctrl grim)
-    # The desktop entry and metainfo validators, what builds and checks the .deb,
-    # and the check of every file's licence lines.
-    packages+=(desktop-file-utils appstream dpkg-dev file lintian reuse)
+    # The desktop entry and metainfo validators, what builds and checks the .deb
+    # (hardening-check is in devscripts; diffoscope shows how two builds of
+    # the package differ), and the check of every file's licence lines.
+    packages+=(desktop-file-utils appstream dpkg-dev file lintian devscripts
+               diffoscope-minimal reuse)
 fi
 
 missing=()
@@ -63,6 +65,9 @@ test)
     rm -f "$build"/zumbalo_*.deb
     (cd "$build" && cpack -G DEB)
     lintian --fail-on error,warning "$build"/zumbalo_*.deb
+    # The same package once more, from a copy of the source made now at
+    # another path: it must be the same, byte for byte.
+    bash tests/reproducible.sh "$build"
     # The whole suite once more, built with the address and undefined-behaviour
     # sanitizers; leaks inside Qt's own libraries are listed in tests/lsan.supp.
     # GCC 12's sanitizer runtime watches the thread-local blocks of libraries
