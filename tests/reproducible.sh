@@ -45,7 +45,9 @@ fi
 export SOURCE_DATE_EPOCH=$epoch
 cmake -S "$copy/zumbalo" -B "$copy/zumbalo/build" -DCMAKE_BUILD_TYPE="$type" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$copy/zumbalo/build" -j "$jobs" >/dev/null
-(cd "$copy/zumbalo/build" && cpack -G DEB >/dev/null)
+# cpack says on standard error that it asks dpkg-shlibdeps for the dependencies.
+(cd "$copy/zumbalo/build" && cpack -G DEB 2>&1 >/dev/null \
+    | { grep -vx 'CPackDeb: - Generating dependency list' || true; } >&2)
 second=$(ls "$copy"/zumbalo/build/zumbalo_*.deb)
 
 if cmp -s "$first" "$second"; then
