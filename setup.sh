@@ -61,9 +61,11 @@ test)
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUMBALO_BENCH=ON
     cmake --build "$build" -j "$jobs"
     ctest --test-dir "$build" --output-on-failure -j "$tests_at_once"
-    # The Debian package, built from this build and checked by lintian.
+    # The Debian package, built from this build and checked by lintian. cpack
+    # gives the three parts of the package the modes of the files it makes
+    # them in, which the umask decides.
     rm -f "$build"/zumbalo_*.deb
-    (cd "$build" && cpack -G DEB)
+    (cd "$build" && umask 022 && cpack -G DEB)
     lintian --fail-on error,warning "$build"/zumbalo_*.deb
     # The same package once more, from a copy of the source made now at
     # another path: it must be the same, byte for byte.

@@ -45,8 +45,10 @@ fi
 export SOURCE_DATE_EPOCH=$epoch
 cmake -S "$copy/zumbalo" -B "$copy/zumbalo/build" -DCMAKE_BUILD_TYPE="$type" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$copy/zumbalo/build" -j "$jobs" >/dev/null
-# cpack says on standard error that it asks dpkg-shlibdeps for the dependencies.
-(cd "$copy/zumbalo/build" && cpack -G DEB 2>&1 >/dev/null \
+# cpack says on standard error that it asks dpkg-shlibdeps for the
+# dependencies. It packs with the umask setup.sh packs with (the modes of the
+# package's three parts are the umask's).
+(cd "$copy/zumbalo/build" && umask 022 && cpack -G DEB 2>&1 >/dev/null \
     | { grep -vx 'CPackDeb: - Generating dependency list' || true; } >&2)
 second=$(ls "$copy"/zumbalo/build/zumbalo_*.deb)
 
