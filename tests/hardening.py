@@ -35,6 +35,10 @@ import sys
 import tempfile
 from pathlib import Path
 
+# What hardening-check of Debian 12 checks, one line each.
+LINES = ("Position Independent Executable", "Stack protected", "Fortify Source functions",
+         "Read-only relocations", "Immediate binding", "Stack clash protection",
+         "Control flow integrity")
 STARTUP_FILES = ("Scrt1.o", "crti.o", "crtn.o")
 MARKS = re.compile(r"^\s+Properties: x86 feature: IBT, SHSTK", re.M)
 PAGE_PROBE = re.compile(r"\ssub\s+rsp,0x1000\n[^\n]*\sor\s+QWORD PTR \[rsp\],0x0\n")
@@ -68,11 +72,12 @@ def main():
     print(report, end="")
 
     failures = []
-    lines = [line for line in report.splitlines()[1:] if ":" in line]
-    if len(lines) != 7:
-        failures.append(f"hardening-check gave {len(lines)} lines, not the 7 it checks")
-    for line in lines:
-        name, answer = (part.strip() for part in line.split(":", 1))
+    answers = dict((part.strip() for part in line.split(":", 1))
+                   for line in report.splitlines()[1:] if ":" in line)
+    for name in LINES:
+        if name not in answers:
+            failures.append(f"hardening-check said nothing of {name}")
+    for name, answer in answers.items():
         if answer.startswith("yes"):
             continue
         if name == "Stack clash protection":
