@@ -109,7 +109,7 @@ if(BUILD_TESTING)
     if(NOT ZUMBALO_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
         add_test(NAME release_hardening
                  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/hardening.py
-                         ${CMAKE_BINARY_DIR} ${CMAKE_CXX_COMPILER}
+                         ${CMAKE_BINARY_DIR} $<TARGET_FILE:zumbalo> ${CMAKE_CXX_COMPILER}
                          "$<TARGET_OBJECTS:zumbalo>" "$<TARGET_OBJECTS:zumbalo_resources>"
                          $<TARGET_FILE:zumbalo_windows> $<TARGET_FILE:zumbalo_toolkit>
                          $<TARGET_FILE:zumbalo_support>

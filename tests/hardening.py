@@ -9,8 +9,10 @@ checked another way and pass only on that way's proof:
 - "Stack clash protection": hardening-check looks for the loop that probes a
   growing stack frame page by page, which GCC makes for a frame of unknown
   or very large size. A frame of a few pages is probed by one store a page
-  instead (sub rsp,0x1000 then or QWORD PTR [rsp],0x0): the program must hold
-  that.
+  instead (sub rsp,0x1000 then or QWORD PTR [rsp],0x0), which the installed
+  program must hold, or, where no frame of it is that large, every unit of
+  the program must have been compiled with -fstack-clash-protection (as its
+  debug information in the build, unstripped, records).
 - "Control flow integrity": the linker marks a program for indirect branch
   tracking and the shadow stack (IBT, SHSTK) only if every object it links
   is marked. Debian 12's C library makes its startup files (Scrt1.o, crti.o,
@@ -18,12 +20,12 @@ checked another way and pass only on that way's proof:
   so no program linked there has them. The line may say no only if those
   files lack the marks and every object of the program's own has them.
 
-    hardening.py BUILD COMPILER OBJECT...
+    hardening.py BUILD PROGRAM COMPILER OBJECT...
 
 BUILD is the build folder, installed stripped into a temporary folder as
-cpack installs it for the package; COMPILER the C++ compiler that linked the
-program, asked where its startup files are; each OBJECT an object file or a
-static library that the program is linked from. Exits 77 (skipped) where
+cpack installs it for the package; PROGRAM the program in the build;
+COMPILER the C++ compiler that linked it, asked where its startup files
+are; each OBJECT an object file or a static library that it is linked from. Exits 77 (skipped) where
 hardening-check is not installed.
 """
 
@@ -57,8 +59,16 @@ def unmarked(path):
     return [m.split("\n", 1)[0] for m in members[1:] if not MARKS.search(m)]
 
 
+def units_without(program, flag):
+    """The compile units of a program with debug information, and those of
+    them whose recorded command line lacks the flag."""
+    info = output("readelf", "--debug-dump=info", "--dwarf-depth=1", program)
+    producers = re.findall(r"DW_AT_producer\s*:\s*(?:\([^)]*\):\s*)?(.*)$", info, re.M)
+    return producers, [p for p in producers if flag not in p.split()]
+
+
 def main():
-    build, compiler, objects = sys.argv[1], sys.argv[2], sys.argv[3:]
+    build, built, compiler, objects = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
     if not shutil.which("hardening-check"):
         print("hardening-check not installed (package devscripts)")
         return 77
@@ -84,7 +94,14 @@ def main():
             if PAGE_PROBE.search(disassembly):
                 print("  stack clash: the program probes its larger frames a page at a time")
                 continue
-            failures.append("no stack probe of any kind in the program")
+            units, lacking = units_without(built, "-fstack-clash-protection")
+            if units and not lacking:
+                print(f"  stack clash: no frame needs a probe; all {len(units)} units of the"
+                      " program were compiled with -fstack-clash-protection")
+                continue
+            failures.append("no stack probe in the program, and "
+                            + (f"{len(lacking)} of its {len(units)} units compiled without"
+                               " -fstack-clash-protection" if units else "no debug information"))
         elif name == "Control flow integrity":
             ours = [o for path in objects for o in unmarked(path)]
             startup = [os.path.realpath(output(compiler, f"-print-file-name={f}").strip())
