@@ -31,8 +31,10 @@ include(CheckPIESupported)
 
 function(zumbalo_harden)
     set(cppflags -Wdate-time -D_FORTIFY_SOURCE=2)
-    set(cxxflags -fstack-protector-strong -fstack-clash-protection -fcf-protection
-                 -Wformat -Werror=format-security)
+    # In dpkg-buildflags' order, with what this adds to it last: the compiler
+    # records its options in the debug information, and so in the build ID.
+    set(cxxflags -fstack-protector-strong -Wformat -Werror=format-security
+                 -fstack-clash-protection -fcf-protection)
     set(ldflags -Wl,-z,relro -Wl,-z,now)
     set(from "the list of Hardening.cmake")
 
