@@ -15,9 +15,7 @@
 #include "about/Unit4.h"
 #include "shell/Unit1.h"
 #include "shell/windowset.h"
-#include "support/formats.h"
 #include "toolkit/application.h"
-#include "toolkit/label.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -70,9 +68,7 @@ int main(int argc, char *argv[])
         counts = {0, 100, 1000};
     int qtArgc = 1;
     TApplication application(qtArgc, argv);
-    support::readDecimalSeparator();
-    TLabel::setFitWhenFirstShown(true);
-    createWindows(application);
+    startUp(application);
     Form1->show();
     settle();
 

@@ -16,7 +16,6 @@
 
 #include "game/Unit2.h"
 #include "shell/windowset.h"
-#include "support/formats.h"
 #include "toolkit/application.h"
 
 #include <QElapsedTimer>
@@ -60,8 +59,7 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 10000;
 
     TApplication application(argc, argv);
-    support::readDecimalSeparator();
-    createWindows(application);
+    startUp(application);
 
     // The board as a game opens it: counters at zero, one target, shown.
     Form2->Hits = 0;

@@ -17,7 +17,6 @@
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
 #include "shell/windowset.h"
-#include "support/formats.h"
 #include "toolkit/application.h"
 
 #include <QElapsedTimer>
@@ -79,8 +78,7 @@ int main(int argc, char *argv[])
 
     runClock.start();
     TApplication application(argc, argv);
-    support::readDecimalSeparator();
-    createWindows(application);
+    startUp(application);
     const double createdMs = nowMs();  // the display timer starts with the board
 
     const QList<Game> games{{0, 1, true}, {0, 10, true}, {1, 1, true}, {95, 59, false}};

@@ -17,9 +17,7 @@
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
 #include "shell/windowset.h"
-#include "support/formats.h"
 #include "toolkit/application.h"
-#include "toolkit/label.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -70,9 +68,7 @@ int main(int argc, char *argv[])
     const int seconds = argc > 3 ? std::atoi(argv[3]) : 10;
     int qtArgc = 1;
     TApplication application(qtArgc, argv);
-    support::readDecimalSeparator();
-    TLabel::setFitWhenFirstShown(true);
-    createWindows(application);
+    startUp(application);
     Form1->show();
     runFor(500);
 

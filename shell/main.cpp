@@ -2,9 +2,7 @@
 // SPDX-FileCopyrightText: 2026 Zumbalo Developers
 
 #include "shell/windowset.h"
-#include "support/formats.h"
 #include "toolkit/application.h"
-#include "toolkit/label.h"
 #include "toolkit/windowsystem.h"
 
 #include <QList>
@@ -119,12 +117,9 @@ int main(int argc, char *argv[])
     }
     heldMessages.clear();
 
-    support::readDecimalSeparator();
-    support::installDecimalSeparatorWatcher(&application);
     // The windows are created hidden; only the start window is shown now, so
     // the others measure their labels, and load their fonts, when first shown.
-    TLabel::setFitWhenFirstShown(true);
-    createWindows(application);
+    startUp(application, LabelFit::WhenFirstShown);
     const int code = application.Run();
     // Qt 6.4 can hang for good while it closes its Wayland connection: it
     // stops its two event threads one after the other, and a read handed to

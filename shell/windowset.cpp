@@ -7,7 +7,9 @@
 #include "game/Unit2.h"
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
+#include "support/formats.h"
 #include "toolkit/application.h"
+#include "toolkit/label.h"
 
 void createWindows(TApplication &application)
 {
@@ -17,11 +19,10 @@ void createWindows(TApplication &application)
     application.CreateForm(Form4);
 }
 
-void destroyWindows(TApplication &application)
+void startUp(TApplication &application, LabelFit fit)
 {
-    application.destroyForms();
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
+    support::readDecimalSeparator();
+    support::installDecimalSeparatorWatcher(&application);
+    TLabel::setFitWhenFirstShown(fit == LabelFit::WhenFirstShown);
+    createWindows(application);
 }

@@ -24,7 +24,7 @@ namespace {
 int runChild(int argc, char *argv[], const QString &scenario)
 {
     TApplication application(argc, argv);
-    createWindows(application);
+    startUp(application);
     for (TForm *form : application.forms()) {
         QObject::connect(form, &TForm::closing, [form](TCloseAction &) {
             std::printf("close %s\n", qPrintable(form->objectName()));

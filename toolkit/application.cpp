@@ -57,6 +57,8 @@ void TApplication::destroyForms()
         delete forms[i];
     }
     TForm::setMainForm(nullptr);
+    for (const auto &forget : std::exchange(m_references, {}))
+        forget();
 }
 
 void TApplication::adopt(TForm *form)
@@ -72,11 +74,6 @@ void TApplication::adopt(TForm *form)
         for (TForm *each : std::as_const(m_forms))
             each->prepareNativeWindow();
     }, Qt::QueuedConnection);
-}
-
-TForm *TApplication::mainForm()
-{
-    return TForm::mainForm();
 }
 
 int TApplication::Run()

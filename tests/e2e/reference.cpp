@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
         texts << QString::fromUtf8(argv[i]);
     int qtArgc = 1;
     TApplication application(qtArgc, argv);
-    createWindows(application);
+    startUp(application);
     Form1->Label1->setCaption(texts[0]);
     Form1->Label5->setCaption(texts[1]);
     Form1->Label2->setCaption(texts[2]);

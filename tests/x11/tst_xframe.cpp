@@ -426,7 +426,7 @@ void TestXFrame::everyWindowAskedForWithItsTitleBar()
 void TestXFrame::rebuildWindows()
 {
     Application->destroyForms();
-    createWindows(*Application);
+    startUp(*Application, LabelFit::AtOnce);
 }
 
 // A window manager that was killed leaves its list of what it supports on the
