@@ -4,8 +4,8 @@
 #pragma once
 
 // What the window tests share: a test object that starts every test function
-// on a window set built afresh, as the program builds it, a main() for it,
-// and the steps and checks several tests take.
+// on a window set built afresh, by the program's own start-up, a main() for
+// it, and the steps and checks several tests take.
 
 #include "definitions.h"
 #include "figures.h"
@@ -15,7 +15,6 @@
 #include "game/Unit3.h"
 #include "shell/Unit1.h"
 #include "shell/windowset.h"
-#include "support/formats.h"
 #include "toolkit/application.h"
 #include "toolkit/updown.h"
 
@@ -26,9 +25,11 @@
 #include <initializer_list>
 
 // The base of the window tests: before each test function (each row of a
-// data-driven one) the four windows are destroyed and created again, hidden,
-// with Form1 to Form4 pointing at the new ones. No test sees what another
-// one left behind. A test object that needs more before each function does it
+// data-driven one) the windows are destroyed and created again, hidden, by
+// the program's start-up, with their global references (Form1 ...) pointing
+// at the new ones; every label is measured as it is made (LabelFit::AtOnce),
+// so that a test reads a hidden window's labels at their sizes. No test sees
+// what another one left behind. A test object that needs more before each function does it
 // in prepare(); it must not declare an init() of its own.
 //
 // A _data() function runs before init(), on the windows of the test before
@@ -44,10 +45,10 @@ protected:
 private slots:
     void init()
     {
-        destroyWindows(*Application);
+        Application->destroyForms();
         // What the old windows handed to deleteLater() goes with them.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        createWindows(*Application);
+        startUp(*Application, LabelFit::AtOnce);
         prepare();
     }
 };
@@ -88,11 +89,12 @@ protected:
 // The caption that marks the board's target.
 inline const QString TargetCaption = QStringLiteral("Click!");
 
-// Numbers (1..48) of the board's buttons that show the target caption.
+// Numbers (1..TForm2::ButtonCount) of the board's buttons that show the
+// target caption.
 inline QList<int> targets()
 {
     QList<int> result;
-    for (int n = 1; n <= 48; ++n) {
+    for (int n = 1; n <= TForm2::ButtonCount; ++n) {
         if (Form2->Buttons()[n - 1]->text() == TargetCaption)
             result << n;
     }
@@ -113,11 +115,11 @@ inline TForm *formNamed(const QString &name)
 // hidden, neither the countdown nor a game running.
 inline void backToIdle()
 {
-    Form4->hide();
-    Form3->hide();
     Form3->Timer1->setEnabled(false);
     Form2->Timer1->setEnabled(false);
-    Form2->hide();
+    const QList<TForm *> &forms = Application->forms();
+    for (qsizetype i = forms.size() - 1; i > 0; --i)
+        forms[i]->hide();
     Form1->setEnabled(true);
     Form1->show();
     // Shown, it becomes the active window as soon as the window system says so.
@@ -193,14 +195,15 @@ inline void requireWindowSetInit(const QObject &test)
                meta->className());
 }
 
-// The application as the program sets it up, then the test object, which
-// builds the windows before each of its functions.
+// The application object, then the test object, which builds the windows
+// by the program's start-up before each of its functions. Unlike the
+// program, which gives Qt its name alone, the application is given the
+// test's command line: it takes Qt's own options out, and the test library
+// reads the rest.
 #define ZUMBALO_TEST_MAIN(TestObject)                                                     \
     int main(int argc, char *argv[])                                                      \
     {                                                                                     \
         TApplication application(argc, argv);                                             \
-        support::readDecimalSeparator();                                                  \
-        support::installDecimalSeparatorWatcher(&application);                            \
         TestObject test;                                                                  \
         requireWindowSetInit(test);                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                        \

@@ -51,12 +51,14 @@ private slots:
     void menuBarsInTheWindowFont();
 };
 
+// The game's four windows come first, in their order, and every window is
+// created hidden; that each definition has its window is tst_definitions'.
 void TestStartWindow::windowsCreatedHiddenInOrder()
 {
-    const QList<TForm *> expected{Form1, Form2, Form3, Form4};
-    QCOMPARE(Application->forms(), expected);
-    QCOMPARE(TApplication::mainForm(), Form1);
-    for (TForm *form : expected)
+    const QList<TForm *> game{Form1, Form2, Form3, Form4};
+    QCOMPARE(Application->forms().mid(0, game.size()), game);
+    QCOMPARE(TForm::mainForm(), Form1);
+    for (TForm *form : Application->forms())
         QVERIFY2(!form->isVisible(), qPrintable(form->objectName()));
 }
 
