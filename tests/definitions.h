@@ -3,8 +3,7 @@
 
 #pragma once
 
-// The windows' geometry as their definitions (resources/TForm1.ui to
-// TForm4.ui) give it. tests/definitions.py reads the definitions and the
+// The windows' geometry as their definitions (resources/TForm*.ui) give it. tests/definitions.py reads the definitions and the
 // build writes what it read into a data file whenever a definition changes;
 // the scripts that play the game read the definitions through the same
 // reader. A test compares a window with these, never with a size of its own.
@@ -16,10 +15,10 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
-// One window's part of the data file ("Form1" ...): "outer" or "client" size,
-// "menuBar", "controls", "extent", and the board's grid.
-inline QJsonObject definitionOf(const QString &form)
+// The whole data file.
+inline const QJsonObject &definitionData()
 {
     static const QJsonObject all = [] {
         QFile file(QStringLiteral(ZUMBALO_DEFINITIONS_JSON));
@@ -27,7 +26,25 @@ inline QJsonObject definitionOf(const QString &form)
             qFatal("cannot read %s", ZUMBALO_DEFINITIONS_JSON);
         return QJsonDocument::fromJson(file.readAll()).object();
     }();
-    const QJsonObject window = all.value(form).toObject();
+    return all;
+}
+
+// The windows that have a definition ("Form1" ...), in the order of their
+// definitions' numbers, which is the order the program creates them in.
+inline QStringList definedWindows()
+{
+    QStringList names;
+    for (const QJsonValue &name : definitionData().value(u"windows").toArray())
+        names << name.toString();
+    return names;
+}
+
+// One window's part of the data file ("Form1" ...): "outer" or "client" size,
+// "menuBar", "controls" with their "classes" and "fonts", the window's
+// "font", "extent", and the board's grid.
+inline QJsonObject definitionOf(const QString &form)
+{
+    const QJsonObject window = definitionData().value(form).toObject();
     if (window.isEmpty())
         qFatal("%s holds no window %s", ZUMBALO_DEFINITIONS_JSON, qPrintable(form));
     return window;

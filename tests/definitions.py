@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 Zumbalo Developers
-"""The windows' geometry as their definitions give it (resources/TForm1.ui to
-TForm4.ui), and the figures the tests share that no definition holds
+"""The windows' geometry as their definitions give it (resources/TForm*.ui,
+one a window, numbered in the order the program creates them), and the figures the tests share that no definition holds
 (tests/figures.json), for the scripts that play the game.
 
     python3 definitions.py OUTPUT
@@ -11,6 +11,7 @@ writes the definitions' geometry to OUTPUT as JSON for the C++ tests
 definition changes, so that every test compares the windows with the
 definitions as they are."""
 
+import glob
 import json
 import os
 import re
@@ -19,7 +20,6 @@ import xml.etree.ElementTree as ElementTree
 
 _HERE = os.path.dirname(os.path.abspath(__file__))
 _RESOURCES = os.path.join(_HERE, os.pardir, "resources")
-_FORMS = ("Form1", "Form2", "Form3", "Form4")
 
 ABOUT = ("The windows' sizes and controls as their definitions (resources/TForm*.ui) lay them out, at "
          "96 dpi, written by tests/definitions.py: the tests compare the built windows with these. "
@@ -27,7 +27,10 @@ ABOUT = ("The windows' sizes and controls as their definitions (resources/TForm*
          "controls in the group box; a label (TLabel) sizes itself to its text, so only its place "
          "counts. 'extent' is the bounding box of the controls in the client area, labels left out: "
          "what the window must hold whole. The board's buttons also stand as the grid they form: "
-         "'columns' and 'rows' are its lines' x and y, 'grid' the button numbers row by row.")
+         "'columns' and 'rows' are its lines' x and y, 'grid' the button numbers row by row. "
+         "'classes' names each control's class, 'font' is the pixel height of the window's font and "
+         "'fonts' that of each control that has a font of its own. 'windows' lists the windows in the "
+         "order of their definitions' numbers, the order the program creates them in.")
 
 
 class DefinitionError(Exception):
@@ -50,20 +53,29 @@ def _rect(widget):
     return [int(rect.find(k).text) for k in ("x", "y", "width", "height")]
 
 
+def _font_pixels(widget):
+    """The pixel height of a widget's own Font ("family, -height, ..."), or 0."""
+    prop = _properties(widget).get("Font")
+    if prop is None:
+        return 0
+    parts = prop.find("string").text.split(",")
+    return abs(int(parts[1])) if len(parts) > 1 else 0
+
+
 def _controls(widget, found):
     """Every widget with a geometry inside `widget`, outermost first, as
-    (name, class, rectangle in its parent)."""
+    (name, class, rectangle in its parent, its own font's pixel height or 0)."""
     for child in widget.findall("widget"):
         rect = _rect(child)
         if rect is not None:
-            found.append((child.get("name"), child.get("class"), rect))
+            found.append((child.get("name"), child.get("class"), rect, _font_pixels(child)))
         _controls(child, found)
     return found
 
 
 def _grid(path, controls):
     """The board's buttons Button1..ButtonN as the grid they stand in."""
-    buttons = {int(name[len("Button"):]): rect for name, _, rect in controls
+    buttons = {int(name[len("Button"):]): rect for name, _, rect, _ in controls
                if name.startswith("Button") and name[len("Button"):].isdigit()}
     sizes = {tuple(r[2:]) for r in buttons.values()}
     if len(sizes) != 1:
@@ -96,7 +108,10 @@ def read(path):
     window["menuBar"] = any(w.get("class") == "QMenuBar" for w in form.findall("widget"))
     area = next((w for w in form.findall("widget") if w.get("name") == "centralwidget"), None)
     controls = _controls(area, []) if area is not None else []
-    window["controls"] = {name: rect for name, _, rect in controls}
+    window["controls"] = {name: rect for name, _, rect, _ in controls}
+    window["classes"] = {name: cls for name, cls, _, _ in controls}
+    window["font"] = _font_pixels(form)
+    window["fonts"] = {name: font for name, _, _, font in controls if font}
     extent = [0, 0]
     for child in (area.findall("widget") if area is not None else []):
         rect = _rect(child)
@@ -108,20 +123,38 @@ def read(path):
     return form.get("name"), window
 
 
+def definition_paths(resources=_RESOURCES):
+    """The window definitions TForm1.ui, TForm2.ui, ... by number."""
+    numbered = {}
+    for path in glob.glob(os.path.join(resources, "TForm*.ui")):
+        number = os.path.basename(path)[len("TForm"):-len(".ui")]
+        if not number.isdigit():
+            raise DefinitionError(f"{path}: a window definition is named TForm<number>.ui")
+        numbered[int(number)] = path
+    if sorted(numbered) != list(range(1, len(numbered) + 1)):
+        raise DefinitionError(f"{resources}: the window definitions are not numbered from 1 without a gap")
+    return [numbered[n] for n in sorted(numbered)]
+
+
 def read_all(resources=_RESOURCES):
-    everything = {"about": ABOUT}
-    for n, name in enumerate(_FORMS, start=1):
-        path = os.path.join(resources, f"TForm{n}.ui")
+    everything = {"about": ABOUT, "windows": []}
+    for n, path in enumerate(definition_paths(resources), start=1):
         read_name, window = read(path)
-        if read_name != name:
-            raise DefinitionError(f"{path} defines {read_name}, not {name}")
-        everything[name] = window
+        if read_name != f"Form{n}":
+            raise DefinitionError(f"{path} defines {read_name}, not Form{n}")
+        everything["windows"].append(read_name)
+        everything[read_name] = window
     return everything
 
 
 _ALL = read_all()
 with open(os.path.join(_HERE, "figures.json"), encoding="utf-8") as _f:
     _FIGURES = json.load(_f)
+
+
+def windows():
+    """The windows' names ("Form1" ...), in the order the program creates them."""
+    return list(_ALL["windows"])
 
 
 def window(name):

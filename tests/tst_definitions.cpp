@@ -54,6 +54,7 @@ class TestDefinitions : public WindowSetTest {
 private slots:
     void initTestCase();
     void windowsBuildWithoutWarnings();
+    void everyDefinitionHasItsWindow();
     void showingEveryWindowWarnsNothing();
     void titleBarAsDefined_data();
     void titleBarAsDefined();
@@ -72,7 +73,18 @@ void TestDefinitions::initTestCase()
 void TestDefinitions::windowsBuildWithoutWarnings()
 {
     QVERIFY2(captured.isEmpty(), qPrintable(captured.join(u'\n')));
-    QCOMPARE(Application->forms().size(), 4);
+    QCOMPARE(Application->forms().size(), definedWindows().size());
+}
+
+// The program creates one window for each definition in resources/, in the
+// definitions' order: a definition left without its window, or a window
+// created without a definition of its own (or before its turn), fails here.
+void TestDefinitions::everyDefinitionHasItsWindow()
+{
+    QStringList created;
+    for (const TForm *form : Application->forms())
+        created << form->objectName();
+    QCOMPARE(created, definedWindows());
 }
 
 void TestDefinitions::showingEveryWindowWarnsNothing()

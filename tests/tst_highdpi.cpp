@@ -11,10 +11,9 @@
 
 #include "toolkit/controls.h"
 
-#include <QFile>
 #include <QFontInfo>
+#include <QJsonObject>
 #include <QPainter>
-#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -44,76 +43,29 @@ struct Definition {
     QList<Control> controls;
 };
 
-int fontPixels(const QString &font)
-{
-    // "family, -height, ...": a negative height is the character height.
-    const QStringList parts = font.split(u',');
-    return parts.size() > 1 ? std::abs(parts[1].trimmed().toInt()) : 0;
-}
-
-Definition readDefinition(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    QXmlStreamReader xml(&file);
-    Definition def;
-    QList<Control> open;  // the widgets being read, outermost first
-    QString property;
-    int rectValue[4] = {};
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const auto tag = xml.name();
-            if (tag == u"widget") {
-                open.append({xml.attributes().value(QStringLiteral("name")).toString(),
-                             xml.attributes().value(QStringLiteral("class")).toString(), QRect(), 0});
-            } else if (tag == u"property") {
-                property = xml.attributes().value(QStringLiteral("name")).toString();
-            } else if (tag == u"number" || tag == u"string") {
-                const QString text = xml.readElementText();
-                const bool onWindow = open.size() == 1;
-                if (onWindow && property == u"Width")
-                    def.outer.setWidth(text.toInt());
-                else if (onWindow && property == u"Height")
-                    def.outer.setHeight(text.toInt());
-                else if (onWindow && property == u"ClientWidth")
-                    def.client.setWidth(text.toInt());
-                else if (onWindow && property == u"ClientHeight")
-                    def.client.setHeight(text.toInt());
-                else if (property == u"Font" && onWindow)
-                    def.fontHeight = fontPixels(text);
-                else if (property == u"Font" && !open.isEmpty())
-                    open.last().fontHeight = fontPixels(text);
-            } else if (property == u"geometry"
-                       && (tag == u"x" || tag == u"y" || tag == u"width" || tag == u"height")) {
-                const int index = tag == u"x" ? 0 : tag == u"y" ? 1 : tag == u"width" ? 2 : 3;
-                rectValue[index] = xml.readElementText().toInt();
-                if (index == 3 && !open.isEmpty())
-                    open.last().rect = QRect(rectValue[0], rectValue[1], rectValue[2], rectValue[3]);
-            }
-        } else if (xml.isEndElement()) {
-            if (xml.name() == u"property") {
-                property.clear();
-            } else if (xml.name() == u"widget") {
-                const Control control = open.takeLast();
-                if (open.isEmpty())
-                    def.window = control.name;
-                else if (control.rect.isValid())
-                    def.controls.append(control);
-            }
-        }
-    }
-    if (xml.hasError())
-        qFatal("%s: %s", qPrintable(path), qPrintable(xml.errorString()));
-    return def;
-}
-
+// Every window definition, as the tests' reader of the definitions gives it
+// (definitionOf()).
 QList<Definition> definitions()
 {
     QList<Definition> all;
-    for (int n = 1; n <= 4; ++n)
-        all << readDefinition(QStringLiteral(ZUMBALO_DEFINITIONS_DIR "/TForm%1.ui").arg(n));
+    for (const QString &window : definedWindows()) {
+        const QJsonObject data = definitionOf(window);
+        Definition def;
+        def.window = window;
+        if (data.contains(u"outer"))
+            def.outer = sizeOf(data[u"outer"]);
+        if (data.contains(u"client"))
+            def.client = sizeOf(data[u"client"]);
+        def.fontHeight = data[u"font"].toInt();
+        const QJsonObject rects = data[u"controls"].toObject();
+        const QJsonObject classes = data[u"classes"].toObject();
+        const QJsonObject fonts = data[u"fonts"].toObject();
+        for (auto control = rects.begin(); control != rects.end(); ++control) {
+            def.controls.append({control.key(), classes[control.key()].toString(), rectOf(control.value()),
+                                 fonts[control.key()].toInt()});
+        }
+        all << def;
+    }
     return all;
 }
 
