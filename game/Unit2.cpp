@@ -33,7 +33,7 @@ const QString NewGameText = QStringLiteral("Новая игра продлитс
 
 TForm2::TForm2(QWidget *parent)
     : TForm(parent)
-    , DrawTarget([] { return support::drawNumber(1, 48); })
+    , DrawTarget([] { return support::drawNumber(1, ButtonCount); })
 {
     setupUi(this);
     m_buttons = {
@@ -141,8 +141,8 @@ void TForm2::Timer2Timer()
     N2->setText(RemainingTimeCaption());
 }
 
-// The last steps of either end of a game: the game timer off, all 48
-// captions empty, and the start window's group box announcing the next game.
+// The last steps of either end of a game: the game timer off, every button's
+// caption empty, and the start window's group box announcing the next game.
 void TForm2::ClearBoard()
 {
     Timer1->setEnabled(false);

@@ -11,7 +11,7 @@
 #include <array>
 #include <functional>
 
-// The game board: 48 buttons, one of which carries the target caption "Click!"
+// The game board: ButtonCount buttons, one of which carries the target caption "Click!"
 // while a game runs; every click on any of them is counted, and a click on the
 // target is a hit that moves the target to a button drawn at random. The menu
 // bar shows the seconds of play left. The game ends when the game timer fires
@@ -21,23 +21,27 @@ class TForm2 : public TForm, public Ui::TForm2 {
     Q_OBJECT
 
 public:
+    // The board's buttons, Button1 to Button48 of its definition.
+    static constexpr int ButtonCount = 48;
+
     explicit TForm2(QWidget *parent = nullptr);
 
-    // Puts the target caption on a button drawn at random from all 48.
+    // Puts the target caption on a button drawn at random from all of them.
     void PlaceTarget();
 
-    // The 48 buttons, Buttons()[0] being Button1.
-    const std::array<TButton *, 48> &Buttons() const { return m_buttons; }
+    // The buttons, Buttons()[0] being Button1.
+    const std::array<TButton *, ButtonCount> &Buttons() const { return m_buttons; }
 
-    // Number (1..48) of the button that last got the target; 0 before the first.
+    // Number (1..ButtonCount) of the button that last got the target; 0
+    // before the first.
     quint8 Target = 0;
-    // Hits and all clicks on the 48 buttons in the current or last game.
+    // Hits and all clicks on the buttons in the current or last game.
     qint32 Hits = 0;
     qint32 Clicks = 0;
     // Seconds of play left, as the menu bar shows them.
     double SecondsLeft = 0;
 
-    // The draw behind PlaceTarget: a number from 1 to 48, reseeded from the
+    // The draw behind PlaceTarget: a number from 1 to ButtonCount, reseeded from the
     // time of day before every draw. Tests put a draw of their own here.
     std::function<int()> DrawTarget;
 
@@ -105,7 +109,7 @@ private:
     void ClearBoard();
     QString RemainingTimeCaption() const;
 
-    std::array<TButton *, 48> m_buttons{};
+    std::array<TButton *, ButtonCount> m_buttons{};
 };
 
 extern TForm2 *Form2;

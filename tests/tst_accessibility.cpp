@@ -165,7 +165,7 @@ void TestAccessibility::namesOfUnlabelledControls()
 void TestAccessibility::targetIsReadAsClick()
 {
     // Outside a game the buttons are read by number, in their tab order.
-    for (int n : {1, 17, 48}) {
+    for (int n : {1, 17, TForm2::ButtonCount}) {
         auto *button = Form2->findChild<QPushButton *>(u"Button%1"_s.arg(n));
         QVERIFY(button);
         QCOMPARE(accessible(button)->text(QAccessible::Name), u"Кнопка %1"_s.arg(n));

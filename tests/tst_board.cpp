@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 Zumbalo Developers
 
-// The game board: its grid, the 48 click handlers, the target and its draw,
-// and the remaining-time display in the menu bar.
+// The game board: its grid, the buttons' click handlers, the target and its
+// draw, and the remaining-time display in the menu bar.
 
 #include "testing.h"
 
@@ -103,7 +103,7 @@ void TestBoard::asCreated()
 {
     // Hidden, no caption anywhere, nothing counted yet.
     QVERIFY(!Form2->isVisible());
-    QCOMPARE(captions(), QStringList(48, QString()));
+    QCOMPARE(captions(), QStringList(TForm2::ButtonCount, QString()));
     QCOMPARE(Form2->Target, 0);
     QCOMPARE(Form2->Hits, 0);
     QCOMPARE(Form2->Clicks, 0);
@@ -170,16 +170,16 @@ void TestBoard::stopPicture()
 
 // The Tab key goes by button number, not by the grid: Button6 (end of the
 // first row) to Button7 (start of the second), Button14 (row 3) to Button15
-// (row 2), and from Button48 back to Button1.
+// (row 2), and from the last button back to Button1.
 void TestBoard::tabOrderFollowsNumbers()
 {
     Form2->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
     button(1)->setFocus(Qt::OtherFocusReason);
     QCOMPARE(Form2->focusWidget(), button(1));
-    for (int n = 2; n <= 49; ++n) {
+    for (int n = 2; n <= TForm2::ButtonCount + 1; ++n) {
         QTest::keyClick(Form2->focusWidget(), Qt::Key_Tab);
-        const int expected = n <= 48 ? n : 1;
+        const int expected = n <= TForm2::ButtonCount ? n : 1;
         QVERIFY2(Form2->focusWidget() == button(expected),
                  qPrintable(QStringLiteral("after Tab expected Button%1, focus on %2")
                                 .arg(expected)
@@ -194,11 +194,11 @@ void TestBoard::tabOrderFollowsNumbers()
 void TestBoard::eachButtonHasItsOwnHandler()
 {
     ScriptedDraw draw;
-    for (int n = 1; n <= 48; ++n)
+    for (int n = 1; n <= TForm2::ButtonCount; ++n)
         draw.numbers << n;
     draw.numbers << 1;
     startGame(draw);
-    for (int n = 1; n <= 48; ++n) {
+    for (int n = 1; n <= TForm2::ButtonCount; ++n) {
         QCOMPARE(targets(), QList<int>{n});
         QTest::mouseClick(button(n), Qt::LeftButton);
         QCOMPARE(Form2->Clicks, n);
@@ -213,7 +213,7 @@ void TestBoard::missChangesOnlyClicks()
     Form2->Hits = 3;
     Form2->Clicks = 5;
     const QStringList before = captions();
-    for (int n : {1, 16, 18, 48}) {
+    for (int n : {1, 16, 18, TForm2::ButtonCount}) {
         QTest::mouseClick(button(n), Qt::LeftButton);
     }
     QCOMPARE(Form2->Clicks, 9);
@@ -271,33 +271,34 @@ void TestBoard::placeTargetDrawsFromTimeOfDay()
         const int before = QTime::currentTime().msecsSinceStartOfDay();
         Form2->PlaceTarget();
         const int after = QTime::currentTime().msecsSinceStartOfDay();
-        QVERIFY(Form2->Target >= 1 && Form2->Target <= 48);
+        QVERIFY(Form2->Target >= 1 && Form2->Target <= TForm2::ButtonCount);
         QCOMPARE(targets(), QList<int>{Form2->Target});
         if (before == after) {
             ++bracketed;
-            QCOMPARE(int(Form2->Target), support::drawNumber(1, 48, quint32(before)));
+            QCOMPARE(int(Form2->Target), support::drawNumber(1, TForm2::ButtonCount, quint32(before)));
         }
     }
     QVERIFY(bracketed > 0);
 }
 
-// 48,000 hits with the draw reseeded from consecutive clock values, as a
-// player's clicks a few milliseconds apart would give. Each count is binomial
-// (n = 48000, p = 1/48: mean 1000, standard deviation about 31); +-15% is
+// A thousand hits per button with the draw reseeded from consecutive clock
+// values, as a player's clicks a few milliseconds apart would give. Each
+// count is binomial (n = 1000 per button, p = one over the buttons: mean
+// 1000, standard deviation about 31 on 48 buttons); +-15% is
 // almost five standard deviations, while a button that is never drawn, or the
 // target landing on the wrong button, is far outside. Deterministic.
 void TestBoard::everyButtonDrawnAboutEquallyOften()
 {
-    constexpr int Draws = 48000;
-    constexpr int Mean = Draws / 48;
+    constexpr int Draws = 1000 * TForm2::ButtonCount;
+    constexpr int Mean = Draws / TForm2::ButtonCount;
     constexpr int Tolerance = Mean * 15 / 100;
 
     quint32 clock = 9u * 3600 * 1000;  // from nine in the morning on
     int drawn = 0;
-    Form2->DrawTarget = [&] { return drawn = support::drawNumber(1, 48, clock++); };
+    Form2->DrawTarget = [&] { return drawn = support::drawNumber(1, TForm2::ButtonCount, clock++); };
     Form2->PlaceTarget();
 
-    std::array<int, 48> counts{};
+    std::array<int, TForm2::ButtonCount> counts{};
     for (int i = 0; i < Draws; ++i) {
         TButton *b = button(drawn);
         if (b->text() != TargetCaption)
@@ -308,7 +309,7 @@ void TestBoard::everyButtonDrawnAboutEquallyOften()
     }
     QCOMPARE(Form2->Hits, Draws);
     QCOMPARE(targets().size(), 1);
-    for (int n = 1; n <= 48; ++n) {
+    for (int n = 1; n <= TForm2::ButtonCount; ++n) {
         QVERIFY2(qAbs(counts[n - 1] - Mean) <= Tolerance,
                  qPrintable(QStringLiteral("Button%1 drawn %2 times").arg(n).arg(counts[n - 1])));
     }
@@ -352,10 +353,10 @@ void TestBoard::doubleClickCountsTwice()
 void TestBoard::rapidClicksAllCounted()
 {
     std::mt19937 generator(20240601);
-    std::uniform_int_distribution<int> oneOf48(1, 48);
+    std::uniform_int_distribution<int> anyButton(1, TForm2::ButtonCount);
     ScriptedDraw draw;
     for (int i = 0; i < 600; ++i)
-        draw.numbers << oneOf48(generator);
+        draw.numbers << anyButton(generator);
     startGame(draw);
 
     QWindow *window = Form2->windowHandle();
@@ -380,7 +381,7 @@ void TestBoard::rapidClicksAllCounted()
             ++expectedHits;
             target = draw.numbers.at(nextDraw++);
         } else {
-            n = target % 48 + 1;  // a neighbour by number, never the target
+            n = target % TForm2::ButtonCount + 1;  // a neighbour by number, never the target
         }
         post(n, QEvent::MouseButtonPress, timestamp++);
         post(n, QEvent::MouseButtonRelease, timestamp++);

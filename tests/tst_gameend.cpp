@@ -46,7 +46,7 @@ void play(int hits, int clicks)
     for (int i = 0; i < hits; ++i)
         QTest::mouseClick(Form2->Buttons()[targets().value(0, 1) - 1], Qt::LeftButton);
     for (int i = hits; i < clicks; ++i) {
-        TButton *empty = Form2->Buttons()[targets().value(0, 1) % 48];
+        TButton *empty = Form2->Buttons()[targets().value(0, 1) % TForm2::ButtonCount];
         QTest::mouseClick(empty, Qt::LeftButton);
     }
 }
@@ -418,7 +418,7 @@ void TestGameEnd::twoHundredGames()
         QCOMPARE(targets().size(), 1);
         const int total = clicks(generator);
         for (int c = 0; c < total; ++c) {
-            const int n = std::uniform_int_distribution<int>(1, 48)(generator);
+            const int n = std::uniform_int_distribution<int>(1, TForm2::ButtonCount)(generator);
             // Every other click goes to the target, the rest anywhere.
             TButton *b = Form2->Buttons()[(c % 2 ? n : targets().value(0)) - 1];
             b->click();
