@@ -45,6 +45,19 @@ public:
     QPushButton *button;
 };
 
+// A window made as the program makes its own, through the application, with a
+// global reference of its own.
+class LateForm : public TForm {
+public:
+    LateForm()
+    {
+        setObjectName("Late");
+        setCentralWidget(new QWidget(this));
+        loaded();
+    }
+};
+LateForm *Late = nullptr;
+
 // Closes the first modal message box that comes up, remembering its text.
 class MessageBoxCloser : public QObject {
 public:
@@ -101,6 +114,7 @@ class TestToolkit : public WindowSetTest {
     Q_OBJECT
 
 private slots:
+    void createdWindowsListedWithTheirReferences();
     void placementAtFirstShowingOnly_data();
     void placementAtFirstShowingOnly();
     void outerSizeIncludesFrame();
@@ -126,6 +140,26 @@ private slots:
     void xpmPictureReadsAsQtDoes_data();
     void xpmPictureReadsAsQtDoes();
 };
+
+// A window created through the application joins its list after the others,
+// the first staying the main window; destroying the windows sets every
+// global reference back to null, the one of the window created last too.
+void TestToolkit::createdWindowsListedWithTheirReferences()
+{
+    const QList<TForm *> before = Application->forms();
+    QVERIFY(!before.isEmpty());
+    Application->CreateForm(Late);
+    QVERIFY(Late);
+    QCOMPARE(Application->forms(), before + QList<TForm *>{Late});
+    QCOMPARE(TForm::mainForm(), before.first());
+    const QPointer<TForm> late = Late;
+    Application->destroyForms();
+    QVERIFY(!late);
+    QVERIFY(!Late);
+    QVERIFY(!Form1 && !Form2 && !Form3 && !Form4);
+    QVERIFY(Application->forms().isEmpty());
+    QVERIFY(!TForm::mainForm());
+}
 
 void TestToolkit::placementAtFirstShowingOnly_data()
 {
