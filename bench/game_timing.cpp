@@ -3,7 +3,8 @@
 
 // Plays real games through the event loop, each started by the Start button,
 // and prints how closely the game keeps time:
-//   - when the board opens after Start, against 4 x 1056 = 4224 ms;
+//   - when the board opens after Start, against the countdown's four ticks at
+//     its timer's interval (TForm3.ui: 4 x 1056 = 4224 ms);
 //   - when the game timer ends the game, against the game length GameTimeMs;
 //   - where the remaining-time display's one-second ticks fall over the whole
 //     run, against a whole number of seconds from its first tick (drift);
@@ -21,6 +22,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,6 +53,10 @@ protected:
     }
 };
 
+// The countdown's ticks from Start to the board: " 2 ", " 1 ", "GO! ", and the
+// one that opens the board.
+constexpr int CountdownTicks = 4;
+
 struct Game {
     int minutes;
     int seconds;
@@ -60,7 +66,7 @@ struct Game {
 struct Result {
     Game game;
     double startMs = 0;
-    double countdownTicksMs[4] = {};
+    double countdownTicksMs[CountdownTicks] = {};
     int countdownTicks = 0;
     double boardShownMs = 0;
     double endMs = 0;
@@ -90,7 +96,7 @@ int main(int argc, char *argv[])
 
     QObject::connect(Form3->Timer1, &TTimer::timer, [&] {
         Result &r = results[current];
-        if (r.countdownTicks < 4)
+        if (r.countdownTicks < CountdownTicks)
             r.countdownTicksMs[r.countdownTicks++] = nowMs();
     });
 
@@ -157,12 +163,18 @@ int main(int argc, char *argv[])
     application.Run();
     player.stop();
 
-    std::printf("\nBoard opening after Start (expected 4 x 1056 = 4224 ms)\n");
+    // What the countdown timer's definition makes of the opening.
+    const int interval = Form3->Timer1->Interval();
+    const int opening = CountdownTicks * interval;
+    QStringList tickTimes;
+    for (int i = 1; i <= CountdownTicks; ++i)
+        tickTimes << QString::number(i * interval);
+    std::printf("\nBoard opening after Start (expected %d x %d = %d ms)\n", CountdownTicks, interval, opening);
     std::printf("  %-6s %14s %10s   %s\n", "game", "opened at ms", "error ms",
-                "countdown ticks at ms (expected 1056, 2112, 3168, 4224)");
+                qPrintable(QStringLiteral("countdown ticks at ms (expected %1)").arg(tickTimes.join(u", "))));
     for (const Result &r : results) {
         std::printf("  %2d:%02d  %14.3f %+10.3f  ", r.game.minutes, r.game.seconds,
-                    r.boardShownMs - r.startMs, r.boardShownMs - r.startMs - 4224.0);
+                    r.boardShownMs - r.startMs, r.boardShownMs - r.startMs - opening);
         for (int i = 0; i < r.countdownTicks; ++i)
             std::printf(" %.3f", r.countdownTicksMs[i] - r.startMs);
         std::printf("\n");
