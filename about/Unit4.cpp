@@ -21,7 +21,7 @@ void TForm4::BitBtn1Click()
 }
 
 // The close box, the system menu or the system's close command. The action
-// stays as the platform set it: the window is hidden, which it already is.
+// stays as TForm set it, caHide: the window is hidden, which it already is.
 void TForm4::FormClose(TCloseAction &Action)
 {
     backToStartWindow();

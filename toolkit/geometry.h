@@ -5,8 +5,8 @@
 
 // The arithmetic of a window's size and place, apart from any window: what
 // the window system reports goes in, the size and position to ask for come
-// out. TForm calls these; the tests feed them frames measured on real
-// window managers.
+// out. The placement machine (toolkit/placement.h) calls these; the tests
+// feed them frames measured on real window managers.
 
 #include <QList>
 #include <QMargins>

@@ -198,9 +198,11 @@ void TUpDown::writeToEdit()
 
 bool TUpDown::eventFilter(QObject *watched, QEvent *event)
 {
-    // The event type is tested first: the edit also passes through here while
-    // it is being destroyed, when it is no longer a QLineEdit and comparing it
-    // with the QPointer (a downcast) would be undefined.
+    // The arrows are compared as they are (an upcast). For the edit the event
+    // type is tested before `watched` is compared with it: the edit also
+    // passes through here while it is being destroyed, when it is no longer a
+    // QLineEdit and comparing it with the QPointer (a downcast) would be
+    // undefined.
     if (watched == m_up || watched == m_down)
         return arrowEvent(static_cast<QToolButton *>(watched), event);
     if (event->type() == QEvent::KeyPress && watched == m_edit && isEnabled()) {

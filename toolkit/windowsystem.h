@@ -3,13 +3,16 @@
 
 #pragma once
 
-// What the window layer asks the window system apart from Qt's own API: on
-// X11, the frame a window manager will draw around a window not yet shown
-// (_NET_REQUEST_FRAME_EXTENTS) and the news that it set or changed a
-// window's frame (_NET_FRAME_EXTENTS). Qt reads the frame itself
-// (QWindow::frameMargins()); this only asks for it and says when to read it
-// again. Elsewhere (Wayland, offscreen) there is nothing to ask: Qt knows
-// the frame it draws, and every function here does nothing.
+// What the window layer says to and asks of the window system apart from
+// Qt's own API, on X11: the frame a window manager will draw around a window
+// not yet shown (_NET_REQUEST_FRAME_EXTENTS), the news that it set or changed
+// a window's frame (_NET_FRAME_EXTENTS) or its state, the state itself
+// (_NET_WM_STATE), a window's size and place sent in one request, and
+// whether the window manager may move or minimise a window (the Motif
+// hints). Qt reads the frame itself (QWindow::frameMargins()); this asks for
+// it and says when to read it again. Elsewhere (Wayland, offscreen) there is
+// nothing to ask: Qt knows the frame it draws, and every function here does
+// nothing or answers false.
 
 #include <QtCore/QRect>
 #include <QtGui/qwindowdefs.h>
