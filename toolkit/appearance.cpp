@@ -166,24 +166,44 @@ QFont withInstalledFamily(QFont font)
     return font;
 }
 
-// The palette roles a colour and a font colour paint, by kind of widget.
-QPalette::ColorRole backgroundRole(const QWidget *w)
+// The kinds of widget whose colour and font colour paint different palette
+// roles.
+enum class PaintKind { TextArea, Button, Other };
+
+PaintKind paintKindOf(const QWidget *w)
 {
     if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
         || qobject_cast<const TMemo *>(w))
-        return QPalette::Base;
+        return PaintKind::TextArea;
     if (qobject_cast<const QAbstractButton *>(w))
+        return PaintKind::Button;
+    return PaintKind::Other;
+}
+
+// The palette roles a colour and a font colour paint, by kind of widget.
+QPalette::ColorRole backgroundRole(const QWidget *w)
+{
+    switch (paintKindOf(w)) {
+    case PaintKind::TextArea:
+        return QPalette::Base;
+    case PaintKind::Button:
         return QPalette::Button;
+    case PaintKind::Other:
+        break;
+    }
     return QPalette::Window;
 }
 
 QPalette::ColorRole textRole(const QWidget *w)
 {
-    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
-        || qobject_cast<const TMemo *>(w))
+    switch (paintKindOf(w)) {
+    case PaintKind::TextArea:
         return QPalette::Text;
-    if (qobject_cast<const QAbstractButton *>(w))
+    case PaintKind::Button:
         return QPalette::ButtonText;
+    case PaintKind::Other:
+        break;
+    }
     return QPalette::WindowText;
 }
 

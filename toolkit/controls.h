@@ -4,7 +4,8 @@
 #pragma once
 
 // The controls the window definitions are made of. Where a plain Qt widget
-// already behaves as the game needs, it is used under the toolkit's name.
+// already behaves as the game needs, it is used as it is (QLineEdit, QMenuBar,
+// QAction); the push button also under the toolkit's name.
 #include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -20,6 +21,3 @@
 #include "toolkit/updown.h"
 
 using TButton = QPushButton;
-using TEdit = QLineEdit;
-using TMainMenu = QMenuBar;
-using TMenuItem = QAction;

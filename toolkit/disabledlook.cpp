@@ -13,6 +13,10 @@
 
 namespace toolkit {
 
+namespace {
+
+// True when the widget takes no input only because its window is disabled,
+// not because it or a control it lies in was disabled on its own.
 bool disabledWithWindowOnly(const QWidget *widget)
 {
     if (!widget || widget->isEnabled())
@@ -27,8 +31,6 @@ bool disabledWithWindowOnly(const QWidget *widget)
     }
     return false;
 }
-
-namespace {
 
 // Marks the option enabled while the base style draws it. The option belongs
 // to the caller's paint code, which does not look at it again in the meantime.

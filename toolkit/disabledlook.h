@@ -6,10 +6,6 @@
 
 namespace toolkit {
 
-// True when the widget takes no input only because its window is disabled,
-// not because it or a control it lies in was disabled on its own.
-bool disabledWithWindowOnly(const QWidget *widget);
-
 // The application's style: the platform's own, except that a control that
 // takes no input only because its window is disabled is drawn as an enabled
 // one. A disabled window thus keeps its look; its colours for that state come

@@ -33,6 +33,13 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The connection to the X server, where the window has a native window there
+// to speak of; null otherwise.
+xcb_connection_t *connectionOf(const QWindow *window)
+{
+    return window && window->handle() ? x11Connection() : nullptr;
+}
+
 // The atoms the window layer uses, interned together in one round trip to the
 // X server the first time any is needed: an atom stays the same for as long as
 // the X server runs.
@@ -256,8 +263,8 @@ private:
 
 bool requestFrameExtents(QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window || !window->handle())
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
         return false;
     const auto native = static_cast<xcb_window_t>(window->winId());
     const xcb_window_t root = rootOf(connection, native);
@@ -282,8 +289,8 @@ bool requestFrameExtents(QWindow *window)
 
 bool enlargedByWindowManager(QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window || !window->handle())
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
         return false;
     return listsAnyOf(connection, static_cast<xcb_window_t>(window->winId()), atom(connection, NetWmState),
                       {atom(connection, NetWmStateMaximizedVert), atom(connection, NetWmStateMaximizedHorz),
@@ -292,8 +299,8 @@ bool enlargedByWindowManager(QWindow *window)
 
 bool maximisedOnlyByWindowManager(QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window || !window->handle())
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
         return false;
     const xcb_window_t root = rootOf(connection, static_cast<xcb_window_t>(window->winId()));
     return root != XCB_WINDOW_NONE
@@ -302,8 +309,8 @@ bool maximisedOnlyByWindowManager(QWindow *window)
 
 void sendGeometry(QWindow *window, const QRect &geometry)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window || !window->handle())
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
         return;
     // Qt's logical pixels are the X server's at a scale of 1.
     const qreal scale = window->devicePixelRatio();
@@ -348,8 +355,8 @@ void watchFrameExtents(std::function<void(WId, WindowNews)> told)
 
 void setMovableByWindowManager(QWindow *window, bool movable)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window || !window->handle())
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
         return;
     // With the "all" bit set the function bits are the ones taken away;
     // without it, the ones given.

@@ -11,6 +11,8 @@
 // Prints "ready" once the window is mapped, and stays until it is killed or
 // the X server goes.
 
+#include "xclient.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -19,18 +21,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
-    std::free(reply);
-    return result;
-}
-
-} // namespace
+using xclient::atom;
 
 int main(int argc, char **argv)
 {
@@ -40,12 +31,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s top|bottom HEIGHT\n", argv[0]);
         return 2;
     }
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        std::fprintf(stderr, "cannot open the display\n");
+    xcb_connection_t *c = xclient::connect("x11_dock");
+    if (!c)
         return 1;
-    }
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_screen_t *screen = xclient::firstScreen(c);
     const bool top = edge == "top";
     const int y = top ? 0 : screen->height_in_pixels - height;
     const uint32_t width = screen->width_in_pixels;

@@ -30,6 +30,8 @@
 // between the two its main thread slept: it waited for something, an answer
 // or a timer, which other work on the machine hardly prolongs.
 
+#include "xclient.h"
+
 #include <xcb/xcb.h>
 
 #include <cinttypes>
@@ -41,6 +43,8 @@
 #include <set>
 
 namespace {
+
+using xclient::atom;
 
 double nowMs()
 {
@@ -113,25 +117,14 @@ void follow(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pid, s
         named.insert(window);
 }
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 } // namespace
 
 int main()
 {
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        std::fprintf(stderr, "rootwatch: cannot connect to the X server\n");
+    xcb_connection_t *connection = xclient::connect("rootwatch");
+    if (!connection)
         return 1;
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = xclient::firstScreen(connection)->root;
     const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t pid = atom(connection, "_NET_WM_PID");
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;

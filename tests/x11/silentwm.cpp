@@ -13,6 +13,8 @@
 // manager takes the screen over (openbox --replace): it then leaves, and the
 // X server takes back its windows, its selection and its redirect.
 
+#include "xclient.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -23,14 +25,7 @@
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using xclient::atom;
 
 // Applies a window's configure request as it stands: every value it names,
 // in the order the request carries them.
@@ -68,12 +63,10 @@ void say(const char *what, xcb_window_t window = XCB_WINDOW_NONE)
 
 int main()
 {
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        std::fprintf(stderr, "silentwm: cannot connect to the X server\n");
+    xcb_connection_t *connection = xclient::connect("silentwm");
+    if (!connection)
         return 1;
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = xclient::firstScreen(connection)->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     if (xcb_generic_error_t *error = xcb_request_check(
             connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask))) {
