@@ -285,7 +285,9 @@ void TestHighDpi::textsScale()
     QFETCH(QString, window);
     QFETCH(QString, name);
     QFETCH(int, pixels);
-    TLabel *label = formNamed(window)->findChild<TLabel *>(name);
+    TForm *form = formNamed(window);
+    QVERIFY2(form, qPrintable(window));
+    TLabel *label = form->findChild<TLabel *>(name);
     QVERIFY(label);
     if (label->text().trimmed().isEmpty())
         QSKIP("the label shows no text at start");
