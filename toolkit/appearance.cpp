@@ -166,45 +166,20 @@ QFont withInstalledFamily(QFont font)
     return font;
 }
 
-// The kinds of widget whose colour and font colour paint different palette
-// roles.
-enum class PaintKind { TextArea, Button, Other };
+// The palette roles a colour and a font colour paint, by kind of widget.
+struct PaintRoles {
+    QPalette::ColorRole background;
+    QPalette::ColorRole text;
+};
 
-PaintKind paintKindOf(const QWidget *w)
+PaintRoles paintRolesOf(const QWidget *w)
 {
     if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
         || qobject_cast<const TMemo *>(w))
-        return PaintKind::TextArea;
+        return {QPalette::Base, QPalette::Text};
     if (qobject_cast<const QAbstractButton *>(w))
-        return PaintKind::Button;
-    return PaintKind::Other;
-}
-
-// The palette roles a colour and a font colour paint, by kind of widget.
-QPalette::ColorRole backgroundRole(const QWidget *w)
-{
-    switch (paintKindOf(w)) {
-    case PaintKind::TextArea:
-        return QPalette::Base;
-    case PaintKind::Button:
-        return QPalette::Button;
-    case PaintKind::Other:
-        break;
-    }
-    return QPalette::Window;
-}
-
-QPalette::ColorRole textRole(const QWidget *w)
-{
-    switch (paintKindOf(w)) {
-    case PaintKind::TextArea:
-        return QPalette::Text;
-    case PaintKind::Button:
-        return QPalette::ButtonText;
-    case PaintKind::Other:
-        break;
-    }
-    return QPalette::WindowText;
+        return {QPalette::Button, QPalette::ButtonText};
+    return {QPalette::Window, QPalette::WindowText};
 }
 
 } // namespace
@@ -221,7 +196,7 @@ QStringList applyAppearance(QWidget *source, QWidget *widget)
                 continue;
             }
             QPalette pal = widget->palette();
-            pal.setColor(backgroundRole(widget), c);
+            pal.setColor(paintRolesOf(widget).background, c);
             widget->setPalette(pal);
             widget->setAutoFillBackground(true);
         } else if (name == "Font") {
@@ -233,7 +208,7 @@ QStringList applyAppearance(QWidget *source, QWidget *widget)
             widget->setFont(withInstalledFamily(font.font));
             if (font.color.isValid()) {
                 QPalette pal = widget->palette();
-                pal.setColor(textRole(widget), font.color);
+                pal.setColor(paintRolesOf(widget).text, font.color);
                 widget->setPalette(pal);
             }
         } else if (!name.startsWith("_q_")) {
