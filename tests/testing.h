@@ -29,8 +29,8 @@
 // the program's start-up, with their global references (Form1 ...) pointing
 // at the new ones; every label is measured as it is made (LabelFit::AtOnce),
 // so that a test reads a hidden window's labels at their sizes. No test sees
-// what another one left behind. A test object that needs more before each function does it
-// in prepare(); it must not declare an init() of its own.
+// what another one left behind. A test object that needs more before each
+// function does it in prepare(); it must not declare an init() of its own.
 //
 // A _data() function runs before init(), on the windows of the test before
 // or on none: its rows name windows and controls, and the test function looks
