@@ -4,7 +4,7 @@
 // Plays real games through the event loop, each started by the Start button,
 // and prints how closely the game keeps time:
 //   - when the board opens after Start, against the countdown's four ticks at
-//     its timer's interval (TForm3.ui: 4 x 1056 = 4224 ms);
+//     the interval its timer's definition gives (TForm3.ui);
 //   - when the game timer ends the game, against the game length GameTimeMs;
 //   - where the remaining-time display's one-second ticks fall over the whole
 //     run, against a whole number of seconds from its first tick (drift);
