@@ -51,7 +51,7 @@ public:
     bool enlargedByWM = false;
     bool tiles = false;   // marks windows maximised of its own accord, and lists no actions
     bool answers = true;  // a window manager runs that lists the frame request
-    QList<Placement::Monitor> screens{{kScreen, kScreen}};
+    QList<Placement::Monitor> screens = QList<Placement::Monitor>(1, Placement::Monitor{kScreen, kScreen});
     std::optional<QRect> mainFrame;
     QStringList requests;
     QList<Placement::Later> pending;
@@ -101,13 +101,18 @@ public:
     void later(Placement::Later work) override { pending.append(work); }
 };
 
-// One window on one desktop.
+// One window on one desktop, of a program of its own or of one it shares
+// with other windows.
 struct Desk {
-    Placement::Program program;
+    Placement::Program ownProgram;
     FakeWindow window;
     Placement placement;
 
     explicit Desk(Frames frames)
+        : Desk(frames, ownProgram)
+    {
+    }
+    Desk(Frames frames, Placement::Program &program)
         : placement(window, program, frames)
     {
         window.placement = &placement;
@@ -238,6 +243,7 @@ class TestPlacement : public QObject {
 private slots:
     void orderings_data();
     void orderings();
+    void twoWindowsOnKWin();
     void frameAnswer_data();
     void frameAnswer();
     void monitorsAndPanels_data();
@@ -272,16 +278,8 @@ void TestPlacement::orderings_data()
         << Steps{[](Desk &d) { d.window.answers = false; }, asked(kOuter), made, mark, show, mapped,
                  frameTold(frames::kwin)}
         << QStringList{placed(middle, frames::none, true), placed(middle, frames::kwin)} << middle;
-    // ... and a later one is shown with the frame told for the first, which
-    // its own confirms.
-    QTest::addRow("KWin, a later window")
-        << Frames::WindowManager
-        << Steps{[](Desk &d) {
-                     d.window.answers = false;
-                     d.program.frameToldLast = frames::kwin;
-                 },
-                 asked(kOuter), made, mark, show, mapped, frameTold(frames::kwin)}
-        << QStringList{sized(kOuter, frames::kwin), placed(middle, frames::kwin, true)} << middle;
+    // ... and a later one is shown with the frame KWin told for the first,
+    // which its own confirms (twoWindowsOnKWin plays both windows).
 
     // Shown again: where the frame stood, whatever the window manager did
     // with the hidden window. openbox sets a hidden window's frame to none
@@ -355,6 +353,14 @@ void TestPlacement::orderings_data()
     QTest::addRow("mutter killed and started again")
         << Frames::WindowManager << (onMutter + Steps{released, frameTold(frames::mutter)})
         << QStringList{placed(middle, frames::mutter, true)} << middle;
+    // Let go while shown and hidden before another window manager frames
+    // it: where the window stood while let go is not the player's place;
+    // it comes back where its frame stood.
+    QTest::addRow("mutter told to end, hidden, started again")
+        << Frames::WindowManager
+        << (onMutter + Steps{released, configured(QRect(middle.topLeft(), kOuter.shrunkBy(frames::mutter))), hide,
+                             frameTold(frames::mutter), show, mapped})
+        << QStringList{placed(middle, frames::mutter, true)} << middle;
     QTest::addRow("another window manager takes over")
         << Frames::WindowManager << (shownOnOpenbox() + Steps{released, frameTold(frames::xfwm4)})
         << QStringList{placed(middle, frames::xfwm4)} << middle;
@@ -412,6 +418,36 @@ void TestPlacement::orderings()
         step(desk);
     QCOMPARE(desk.window.requests.join(u" | "), requests.join(u" | "));
     QCOMPARE(desk.frameRect(), frameAtEnd);
+}
+
+// Two windows of one program on KWin, which tells a window's frame only once
+// it is mapped: the first is corrected once its frame is told; the second,
+// made and shown after that, is sized and placed with the first one's frame
+// from the start, and its own confirms it.
+void TestPlacement::twoWindowsOnKWin()
+{
+    Placement::Program program;
+    Desk first(Frames::WindowManager, program);
+    Desk second(Frames::WindowManager, program);
+    const QRect middle = centred();
+    const Steps showing{mark, show, mapped, frameTold(frames::kwin)};
+    for (Desk *desk : {&first, &second}) {
+        desk->window.answers = false;
+        desk->placement.setRule(Rule::ScreenCenter);
+        desk->placement.setMaximisable(false);
+        for (const Step &step : {asked(kOuter), made})
+            step(*desk);
+    }
+
+    for (const Step &step : showing)
+        step(first);
+    QCOMPARE(first.window.requests.join(u" | "),
+             QStringList({placed(middle, frames::none, true), placed(middle, frames::kwin)}).join(u" | "));
+    for (const Step &step : showing)
+        step(second);
+    QCOMPARE(second.window.requests.join(u" | "),
+             QStringList({sized(kOuter, frames::kwin), placed(middle, frames::kwin, true)}).join(u" | "));
+    QCOMPARE(second.frameRect(), middle);
 }
 
 // The main window is shown once the frame is known. A window manager that
