@@ -233,12 +233,12 @@ void TestAbout::startWindowIgnoresInputMeanwhile()
     QVERIFY(Form1->isVisible());
 
     // Exit would end this very process, so its handler is unhooked for the
-    // click; what counts is that the button does not click at all.
+    // click (the next test function gets a window set built afresh); what
+    // counts is that the button does not click at all.
     QVERIFY(!Form1->Button1->isEnabled());
-    QVERIFY(QObject::disconnect(Form1->Button1, SIGNAL(clicked()), Form1, SLOT(Button1Click())));
+    QVERIFY(QObject::disconnect(Form1->Button1, &QPushButton::clicked, nullptr, nullptr));
     QSignalSpy exitClicks(Form1->Button1, &QPushButton::clicked);
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    QObject::connect(Form1->Button1, SIGNAL(clicked()), Form1, SLOT(Button1Click()));
     QCOMPARE(exitClicks.count(), 0);
 
     // The menu item "Об игре".

@@ -13,9 +13,11 @@
 #include "shell/Unit1.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -34,6 +36,26 @@ int runChild(int argc, char *argv[], const QString &scenario)
     QTimer::singleShot(0, [scenario] {
         if (scenario == u"exit") {
             QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        } else if (scenario == u"broken") {
+            // The box is answered as soon as it shows, its text told first.
+            auto *answer = new QTimer(qApp);
+            answer->setInterval(0);
+            QObject::connect(answer, &QTimer::timeout, [] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    std::printf("box %s\n", qPrintable(box->text()));
+                    std::fflush(stdout);
+                    box->accept();
+                    // Due at once after the box: never handled.
+                    QTimer::singleShot(0, [] {
+                        std::printf("went on\n");
+                        std::fflush(stdout);
+                    });
+                }
+            });
+            answer->start();
+            // An error thrown in work of the toolkit's own (this is no handler
+            // of a window), past the handlers' guard: into Qt's event handling.
+            QTimer::singleShot(0, [] { throw std::runtime_error("broken inside"); });
         } else if (scenario == u"close") {
             // Closing any other window leaves the program running ...
             for (TForm *form : {static_cast<TForm *>(Form2), static_cast<TForm *>(Form3),
@@ -97,6 +119,7 @@ class TestProgram : public QObject {
 private slots:
     void exitEndsAtOnce();
     void closingTheStartWindowEnds();
+    void errorInOwnWorkEndsAfterTheBox();
     void noDisplay_data();
     void noDisplay();
     void noCommandLine_data();
@@ -110,6 +133,19 @@ void TestProgram::exitEndsAtOnce()
     QCOMPARE(o.exitCode, 0);
     // No close handler ran, and the event loop never came back.
     QCOMPARE(o.out, QString());
+}
+
+// An error that reaches the event loop came from Qt's or the toolkit's own
+// handling of an event, which may be left half done: it is shown, and once
+// the box is answered the program ends at once, with an error code, running
+// nothing more. (An error of a window's handler is shown and the loop goes
+// on: tst_toolkit's errorInHandlerIsShownAndLoopGoesOn.)
+void TestProgram::errorInOwnWorkEndsAfterTheBox()
+{
+    const Outcome o = run(QCoreApplication::applicationFilePath(), {"--child", "broken"}, offscreen());
+    QCOMPARE(o.status, QProcess::NormalExit);
+    QCOMPARE(o.exitCode, TApplication::kBrokenExitCode);
+    QCOMPARE(o.out, QString("box broken inside\n"));
 }
 
 void TestProgram::closingTheStartWindowEnds()

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,37 @@ public:
     }
 };
 LateForm *Late = nullptr;
+
+// A window with one button whose click handler the window binds by name, as
+// a window definition does, before loaded(); the handler throws when told to.
+class HandlerForm : public TForm {
+    Q_OBJECT
+
+public:
+    HandlerForm()
+    {
+        setObjectName("Handlers");
+        setCentralWidget(new QWidget(this));
+        Button1 = new QPushButton("Probe", centralWidget());
+        Button1->setObjectName("Button1");
+        Button1->setGeometry(10, 10, 75, 25);
+        setWidth(300);
+        setHeight(200);
+        QObject::connect(Button1, SIGNAL(clicked()), this, SLOT(Button1Click()));
+        loaded();
+    }
+    QPushButton *Button1;
+    int handled = 0;
+    QString error;  // thrown by the next click, when not empty
+
+public slots:
+    void Button1Click()
+    {
+        ++handled;
+        if (!error.isEmpty())
+            throw EInvalidOperation(std::exchange(error, QString()).toStdString());
+    }
+};
 
 // Closes the first modal message box that comes up, remembering its text.
 class MessageBoxCloser : public QObject {
@@ -424,23 +456,22 @@ void TestToolkit::focusRefusedToHiddenOrDisabledWindow()
     QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
+// An error escaping a handler is caught where the handler returns: it is
+// shown, the event that called the handler is handled to its end (the button
+// is let go), and the next event is handled as usual.
 void TestToolkit::errorInHandlerIsShownAndLoopGoesOn()
 {
-    ProbeForm form(TForm::poDesigned);
+    HandlerForm form;
     form.show();
-    int handled = 0;
-    connect(form.button, &QPushButton::clicked, &form, [&] {
-        ++handled;
-        if (handled == 1)
-            throw EInvalidOperation("Cannot focus a disabled or invisible window");
-    });
+    form.error = u"Cannot focus a disabled or invisible window"_s;
     MessageBoxCloser closer;
     closer.arm();
-    QTest::mouseClick(form.button, Qt::LeftButton);
-    QCOMPARE(closer.text, QString("Cannot focus a disabled or invisible window"));
-    // The next event is handled as usual.
-    QTest::mouseClick(form.button, Qt::LeftButton);
-    QCOMPARE(handled, 2);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(closer.text, u"Cannot focus a disabled or invisible window"_s);
+    QCOMPARE(form.handled, 1);
+    QVERIFY(!form.Button1->isDown());
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(form.handled, 2);
 }
 
 void TestToolkit::timerKeepsRunningWhileHidden()

@@ -97,14 +97,31 @@ void TApplication::Halt()
     std::_Exit(0);
 }
 
+void TApplication::showError(const std::exception &error)
+{
+    QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(error.what()));
+}
+
+void TApplication::showError()
+{
+    QMessageBox::critical(activeWindow(), applicationName(), tr("Unknown error"));
+}
+
+// Errors of the windows' handlers never come here: the guard around each
+// handler has caught them. What comes here was thrown inside Qt's or the
+// toolkit's own handling of the event, which Qt does not undo: its objects
+// may be half changed (an edit holding a text it never finished laying out),
+// and going on would only crash later. The error is shown, and once the
+// player has read it the program ends at once.
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(error.what()));
+        showError(error);
     } catch (...) {
-        QMessageBox::critical(activeWindow(), applicationName(), tr("Unknown error"));
+        showError();
     }
-    return false;
+    std::fflush(nullptr);
+    std::_Exit(kBrokenExitCode);
 }

@@ -6,14 +6,19 @@
 #include <QApplication>
 #include <QList>
 
+#include <exception>
 #include <functional>
 
 class TForm;
 
 // The application object: owns the windows, in the order they were created,
 // with their global references; knows the main window (the first one created,
-// whose closing ends the program); and keeps the event loop going when a
-// handler lets an error escape, after showing it in a message box.
+// whose closing ends the program); and shows every error that escapes in a
+// message box. An error escaping one of the windows' handlers is caught where
+// the handler returns (toolkit/handlers.h), and the event loop goes on; one
+// that reaches the event loop itself came from Qt's or the toolkit's own
+// handling of an event, which it may have left half done, so the program ends
+// once the box is answered.
 class TApplication : public QApplication {
     Q_OBJECT
 
@@ -47,6 +52,15 @@ public:
     // and the main window: the next window created becomes the main window
     // again.
     void destroyForms();
+
+    // Shows the error in a message box over the active window and returns once
+    // the player has answered it.
+    static void showError(const std::exception &error);
+    static void showError();  // an error that is no std::exception
+
+    // The exit code of the program ended by an error in Qt's or the toolkit's
+    // own handling of an event.
+    static constexpr int kBrokenExitCode = 70;
 
     bool notify(QObject *receiver, QEvent *event) override;
 

@@ -3,6 +3,8 @@
 
 #include "toolkit/form.h"
 
+#include "toolkit/handlers.h"
+
 #include "toolkit/appearance.h"
 #include "toolkit/editselection.h"
 #include "toolkit/framedonehide.h"
@@ -306,6 +308,9 @@ QSize TForm::controlsExtent() const
 
 void TForm::loaded()
 {
+    // The definition has bound the handlers; each is now called inside a
+    // guard that shows its errors and goes on.
+    toolkit::guardHandlers(this);
     if (QMenuBar *menu = qobject_cast<QMenuBar *>(menuWidget()))
         menu->setNativeMenuBar(false);  // the menu bar is part of the window's outer size
 
