@@ -8,9 +8,11 @@
 #include "toolkit/disabledlook.h"
 #include "toolkit/form.h"
 #include "toolkit/pixelart.h"
+#include "toolkit/timer.h"
 #include "toolkit/windowsystem.h"
 
 #include <QIcon>
+#include <QInputEvent>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -116,6 +118,23 @@ void TApplication::showError()
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
+        // The player's input as the window system hands it to a window: the
+        // timers' ticks that fell due before it was made come first.
+        if (event->spontaneous() && receiver->isWindowType()) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel:
+                TTimer::inputComing(static_cast<QInputEvent *>(event)->timestamp());
+                break;
+            default:
+                break;
+            }
+        }
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
         showError(error);

@@ -55,6 +55,7 @@ enum Atom {
     NetSupportingWmCheck,
     WmS0,
     MotifWmHints,
+    TimeMark,
     AtomCount
 };
 
@@ -64,7 +65,7 @@ xcb_atom_t atom(xcb_connection_t *connection, Atom which)
         "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",
         "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
         "_NET_WM_STATE_FULLSCREEN", "_NET_WM_ALLOWED_ACTIONS", "_NET_SUPPORTING_WM_CHECK", "WM_S0",
-        "_MOTIF_WM_HINTS"};
+        "_MOTIF_WM_HINTS", "_ZUMBALO_TIME_MARK"};
     static xcb_connection_t *internedFor = nullptr;
     static std::array<xcb_atom_t, AtomCount> atoms{};
     if (internedFor != connection) {
@@ -259,7 +260,73 @@ private:
     std::function<void(WId, WindowNews)> m_told;
 };
 
+// The window whose property the time marks change: an input-only window that
+// is never mapped, so that nothing but this program hears of it.
+xcb_window_t markWindow = XCB_WINDOW_NONE;
+
+class TimeMarkFilter : public QAbstractNativeEventFilter {
+public:
+    TimeMarkFilter(xcb_atom_t mark, std::function<void(quint32)> told)
+        : m_mark(mark)
+        , m_told(std::move(told))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->window != markWindow || property->atom != m_mark)
+            return false;
+        m_told(property->time);
+        return true;  // the program's own; Qt knows nothing of the window
+    }
+
+private:
+    xcb_atom_t m_mark;
+    std::function<void(quint32)> m_told;
+};
+
 } // namespace
+
+bool watchTimeMarks(std::function<void(quint32)> told)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || markWindow != XCB_WINDOW_NONE)
+        return false;
+    const xcb_atom_t mark = atom(connection, TimeMark);
+    if (mark == XCB_ATOM_NONE)
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    markWindow = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, markWindow, screen->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    // Lives as long as the application; the window goes with the connection.
+    auto *filter = new TimeMarkFilter(mark, std::move(told));
+    QCoreApplication::instance()->installNativeEventFilter(filter);
+    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [filter] {
+        delete filter;
+        markWindow = XCB_WINDOW_NONE;
+    });
+    return true;
+}
+
+bool sendTimeMark()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || markWindow == XCB_WINDOW_NONE)
+        return false;
+    // Appending nothing changes nothing but tells the change, with its time.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, markWindow, atom(connection, TimeMark), XCB_ATOM_STRING,
+                        8, 0, nullptr);
+    xcb_flush(connection);
+    return true;
+}
 
 bool requestFrameExtents(QWindow *window)
 {

@@ -15,6 +15,7 @@
 // nothing or answers false.
 
 #include <QtCore/QRect>
+#include <QtCore/qglobal.h>
 #include <QtGui/qwindowdefs.h>
 
 #include <functional>
@@ -71,6 +72,18 @@ void watchFrameExtents(std::function<void(WId, WindowNews)> told);
 // let a window blocked by a modal one be dragged). Qt writes the hints anew
 // from the window's flags whenever those change. Does nothing off X11.
 void setMovableByWindowManager(QWindow *window, bool movable);
+
+// The X server's clock, read in the stream of events the server sends
+// (X11 only). A time mark is a change of a property of a window of the
+// program's own, which no one sees; the server tells it back as an event
+// stamped with its time when it handled the change. Every event the server
+// sent before it handled the mark reaches the program before the mark comes
+// back, and is handled by Qt before it. watchTimeMarks() says whether marks
+// can be sent (false off X11), and calls told(serverTime) as each comes back,
+// in the order sent, before Qt handles what follows it.
+bool watchTimeMarks(std::function<void(quint32)> told);
+// Sends one mark; false where none can be sent.
+bool sendTimeMark();
 
 // Whether the windows are on an X server, whose window manager activates a
 // window on a click on it unless the window takes no focus.
