@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -253,7 +254,7 @@ void TTimer::timedOut()
     if (m_waiting)
         return;  // one tick waits already
     TickOrder &order = TickOrder::the();
-    if (!order.ordered()) {
+    if (!order.ordered() || !windowShown()) {
         emit timer();
         return;
     }
@@ -265,6 +266,18 @@ void TTimer::timedOut()
     m_waiting = true;
     m_released = false;
     m_waitingDueMs = due;
+}
+
+// A hidden window takes no input: the tick of its timer has no input to wait
+// for. (Asking the X server for its time at every tick would wake the
+// program thrice a second instead of once while it sits idle, the board's
+// display timer ticking on behind the start window.)
+bool TTimer::windowShown() const
+{
+    const QObject *owner = parent();
+    while (owner && !owner->isWidgetType())
+        owner = owner->parent();
+    return !owner || static_cast<const QWidget *>(owner)->window()->isVisible();
 }
 
 bool TTimer::event(QEvent *event)

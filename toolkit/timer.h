@@ -20,8 +20,9 @@ class TickOrder;
 // fell due, and before every one made after. A tick that falls due while the
 // program is busy or stopped waits until the input made before it has been
 // handled, and no longer: input that keeps coming after it does not hold it
-// up. Elsewhere a tick comes when its time has come. A timer never has more
-// than one tick waiting.
+// up. The tick of a timer whose window is hidden, which takes no input, and
+// every tick elsewhere than on X11, comes when its time has come. A timer
+// never has more than one tick waiting.
 class TTimer : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
@@ -58,6 +59,7 @@ private:
     friend class toolkit::TickOrder;
     void update();
     void timedOut();
+    bool windowShown() const;
 
     QTimer m_timer;
     bool m_enabled = true;
