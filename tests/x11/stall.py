@@ -43,7 +43,7 @@ import play  # noqa: E402
 import wmlife  # noqa: E402
 from play import (BOARD_TITLE, COLUMNS, LIME, ROWS, START_BUTTON, START_TITLE, Program, Reports,  # noqa: E402
                   board_state, cell_centre, geometry, log, timed_report, wait_report)
-from xserver import Failure, read_text, stop, wait_for  # noqa: E402
+from xserver import Failure, stop, wait_for  # noqa: E402
 
 FREEZE_SECONDS = 3
 # Moments of the frozen game, in ms after the board was mapped: the stop,
@@ -219,11 +219,7 @@ def main():
                 start = game.wait_only(START_TITLE, 30)
                 SCENARIOS[scenario](desk, game, watch, start, reference)
             except Failure as failure:
-                print(f"FAIL: {failure}", flush=True)
-                for name in sorted(os.listdir(workdir)):
-                    text = read_text(os.path.join(workdir, name)).strip() if name.endswith(".log") else ""
-                    if text and name != "rootwatch.log":
-                        print(f"--- {name}\n{text}", flush=True)
+                wmlife.tell_failure(failure, workdir)
                 return 1
             finally:
                 if game is not None and game.process.poll() is None:

@@ -439,6 +439,15 @@ def run(scenario, desk, program, reference, rootwatch, silentwm):
     reports.check(desk, reference)
 
 
+def tell_failure(failure, workdir):
+    """Prints the failure and every log of the run but ROOTWATCH's."""
+    print(f"FAIL: {failure}", flush=True)
+    for name in sorted(os.listdir(workdir)):
+        text = read_text(os.path.join(workdir, name)).strip() if name.endswith(".log") else ""
+        if text and name != "rootwatch.log":
+            print(f"--- {name}\n{text}", flush=True)
+
+
 def main():
     if len(sys.argv) != 6 or sys.argv[1] not in ("dead", "silent"):
         print(__doc__, file=sys.stderr)
@@ -451,11 +460,7 @@ def main():
             try:
                 run(scenario, desk, program, reference, rootwatch, silentwm)
             except Failure as failure:
-                print(f"FAIL: {failure}", flush=True)
-                for name in sorted(os.listdir(workdir)):
-                    text = read_text(os.path.join(workdir, name)).strip() if name.endswith(".log") else ""
-                    if text and name != "rootwatch.log":
-                        print(f"--- {name}\n{text}", flush=True)
+                tell_failure(failure, workdir)
                 return 1
             finally:
                 for process in play.RUNNING:
