@@ -18,9 +18,10 @@ ROOTWATCH the X client that reports the root window's news with their times
           the first four, a hit and three misses, and none of the others.
   storm   a game of one second, and clicks back to back on one board button
           from 700 ms after the board is mapped until well after the end. The
-          start window must come back within END_TOLERANCE_MS of one second
-          after the board was mapped: input that keeps coming does not put
-          off the end.
+          start window must come back no later than END_TOLERANCE_MS after
+          one second from the board's mapping, less the time the program
+          waited for a processor meanwhile (on a busy machine): input that
+          keeps coming does not put off the end.
 
 The times are those at which the X server's news reached ROOTWATCH: the
 board's mapping, and the start window's mapping that ends the game. The
@@ -85,21 +86,28 @@ def press_start(start):
     start.click(x + w // 2, top + y + h // 2)
 
 
-def mapped_after(watch, window, after):
+def mapped_after(watch, window, after, times=False):
     """When the window was mapped as a child of the root window after the
-    given time, waiting for ROOTWATCH to report it."""
+    given time, waiting for ROOTWATCH to report it; with times, also how
+    long the program's main thread had waited for a processor by then (ms)."""
     def seen():
-        return next((t for t, what, win, _ in watch.news() if what == "map" and win == window and t > after), None)
-    return wait_for(f"rootwatch to report window {window:#x} mapped", seen, 15)
+        return next(((t, figures) for t, what, win, figures in watch.news()
+                     if what == "map" and win == window and t > after), None)
+    t, figures = wait_for(f"rootwatch to report window {window:#x} mapped", seen, 15)
+    if not times:
+        return t
+    if len(figures) != 2:
+        raise Failure("rootwatch could not read the times of the program's main thread at the mapping")
+    return t, figures[1] / 1e6
 
 
-def open_board(desk, game, watch, start, seconds):
+def open_board(desk, game, watch, start, seconds, times=False):
     set_game_length(desk, start, seconds)
     pressed = now_ms()
     press_start(start)
     board = game.wait_only(BOARD_TITLE, 15)
-    opened = mapped_after(watch, int(board.id), pressed)
-    log(f"the board was mapped at {opened:.1f} ms")
+    opened = mapped_after(watch, int(board.id), pressed, times)
+    log(f"the board was mapped at {(opened[0] if times else opened):.1f} ms")
     return board, opened
 
 
@@ -168,7 +176,7 @@ def scenario_freeze(desk, game, watch, start, reference):
 
 def scenario_storm(desk, game, watch, start, reference):
     stood = geometry(desk, start)
-    board, opened = open_board(desk, game, watch, start, 1)
+    board, (opened, waited_before) = open_board(desk, game, watch, start, 1, times=True)
     top, _ = board_state(board)
     # A button the start window does not cover when it comes back: the clicks
     # that follow the end land on no window of the game.
@@ -189,14 +197,20 @@ def scenario_storm(desk, game, watch, start, reference):
     finished = now_ms()
     if storm.returncode != 0:
         raise Failure(f"xdotool failed: {storm.stderr.decode(errors='replace')}")
-    ended = mapped_after(watch, int(start.id), opened)
+    ended, waited_after = mapped_after(watch, int(start.id), opened, times=True)
+    waited = waited_after - waited_before
+    late = ended - opened - 1000
     log(f"the storm ran from {began - opened:.0f} to {finished - opened:.0f} ms after the board was mapped")
     log(f"the start window came back {ended - opened:.1f} ms after the board was mapped "
-        f"(the game lasts 1000 ms)")
+        f"(the game lasts 1000 ms); meanwhile the program waited {waited:.1f} ms for a processor")
     if began > opened + 1000 - 250 or finished < ended + 100:
         raise Failure("the storm did not run over the end of the game: nothing was shown")
-    if abs(ended - opened - 1000) > END_TOLERANCE_MS:
-        raise Failure(f"the game ended {ended - opened - 1000:+.1f} ms off its time")
+    # The board is mapped just after the game timer starts, and on a busy
+    # machine a little later: that only makes the end look early. What the
+    # storm could do is put it off; the time other work on the machine kept
+    # the program from a processor is not the storm's.
+    if late - waited > END_TOLERANCE_MS:
+        raise Failure(f"the game ended {late:+.1f} ms off its time")
     stop(game.process)
 
 
