@@ -11,7 +11,8 @@ ROOTWATCH the X client that reports the root window's news with their times
 (rootwatch.cpp). SCENARIO is one of:
 
   freeze  a game of FREEZE_SECONDS. The program is stopped (SIGSTOP) before
-          its time runs out and goes on (SIGCONT) well after. While it is
+          its time runs out, once the test has seen where the target is, and
+          goes on (SIGCONT) well after. While it is
           stopped the X server takes clicks on the board for it: three on
           blank buttons and one on the target before the time ran out, and
           three more, one on the target's place, after. The report must count
@@ -46,12 +47,15 @@ from play import (BOARD_TITLE, COLUMNS, LIME, ROWS, START_BUTTON, START_TITLE, P
                   board_state, cell_centre, geometry, log, timed_report, wait_report)
 from xserver import Failure, stop, wait_for  # noqa: E402
 
-FREEZE_SECONDS = 3
-# Moments of the frozen game, in ms after the board was mapped: the stop,
-# the last click made in time at the latest, the first click made late, and
-# the program let go on. The game timer starts just before the board is
-# mapped, so it runs out a little before FREEZE_SECONDS after the mapping.
-STOP_AT = 1500
+FREEZE_SECONDS = 4
+# Moments of the frozen game, in ms after the board was mapped: the clicks
+# made in time, from the first to the last at the latest, the first click
+# made late, and the program let go on. It is stopped as soon as the test
+# has read the board (where the target is), which on a busy machine may take
+# a second or two.
+# The game timer starts just before the board is mapped, so it runs out a
+# little before FREEZE_SECONDS after the mapping.
+IN_TIME_FROM = FREEZE_SECONDS * 1000 - 500
 IN_TIME_BY = FREEZE_SECONDS * 1000 - 200
 LATE_FROM = FREEZE_SECONDS * 1000 + 200
 GO_ON_AT = LATE_FROM + 600
@@ -118,7 +122,8 @@ def screen_point(desk, board, top, cell):
 
 
 def click_at(desk, point):
-    desk.xdotool("mousemove", point[0], point[1], "click", "1")
+    # Without --delay 0, xdotool waits 100 ms after the click.
+    desk.xdotool("mousemove", point[0], point[1], "click", "--delay", "0", "1")
 
 
 def stopped(pid):
@@ -136,18 +141,18 @@ def scenario_freeze(desk, game, watch, start, reference):
     blanks = [(c, r) for r in range(len(ROWS)) for c in range(len(COLUMNS)) if (c, r) != target][:3]
     points = {cell: screen_point(desk, board, top, cell) for cell in [target, *blanks]}
 
-    until(opened + STOP_AT)
-    if now_ms() > opened + STOP_AT + 300:
+    if now_ms() > opened + IN_TIME_FROM:
         raise Failure("the board took too long to read: the clicks could not be made in time")
     game.process.send_signal(signal.SIGSTOP)
     wait_for("the program to stop", lambda: stopped(game.process.pid), 5)
     log("the program is stopped")
+    until(opened + IN_TIME_FROM)
     # In time: the misses first, then the hit, so that the target, which moves
     # only once the hit is handled, cannot come onto a button clicked after.
     for cell in [*blanks, target]:
         click_at(desk, points[cell])
     done = now_ms()
-    log(f"four clicks made in time, the last at {done - opened:.0f} ms")
+    log(f"four clicks made in time, the last at {done - opened:.0f} ms after the board was mapped")
     if done > opened + IN_TIME_BY:
         raise Failure(f"the clicks in time took until {done - opened:.0f} ms after the mapping; "
                       f"they must be made by {IN_TIME_BY} ms")
