@@ -68,6 +68,7 @@ public:
         // The next application starts afresh (the tests make one after another).
         QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [this] {
             m_started = m_marks = m_clockKnown = false;
+            m_readings = 0;
             m_sentAt.clear();
             m_sent = m_back = 0;
             m_bound = nullptr;
@@ -94,18 +95,20 @@ public:
             m_running.append(timer);
     }
 
-    // The steady clock's time of the X server's time stamp.
-    double steadyOf(quint32 stamp) const
+    // The earliest time of the steady clock that the X server's time stamp
+    // can stand for.
+    double earliestSteadyOf(quint32 stamp) const
     {
         const qint64 server = m_lastServer + qint32(stamp - quint32(m_lastServer));
-        return double(server) - (m_low + m_high) / 2;
+        return double(server) - m_high;
     }
 
     void inputComing(quint32 stamp)
     {
         if (!ordered())
             return;
-        const double at = steadyOf(stamp);
+        // Only what was surely made after a tick fell due comes after it.
+        const double at = earliestSteadyOf(stamp);
         // The ticks due by then, earliest first; each may start or stop timers.
         for (;;) {
             TTimer *next = nullptr;
@@ -135,6 +138,8 @@ public:
 
 private:
     static constexpr int kMarkAnswerBoundMs = 1000;
+    static constexpr double kClockSpreadMs = 2;
+    static constexpr int kClockReadings = 8;
 
     void markBack(quint32 stamp)
     {
@@ -159,6 +164,13 @@ private:
         m_lastServer = server;
         m_clockKnown = true;
         releaseUpTo(m_back);
+        // The first marks go out while the program starts, and come back
+        // only once its event loop runs: they leave the clock wide open. A
+        // few more read it closely, on an X server that answers at once.
+        if (m_high - m_low > kClockSpreadMs && m_readings < kClockReadings) {
+            ++m_readings;
+            sendMark();
+        }
         if (m_sentAt.empty())
             m_bound->stop();
     }
@@ -178,6 +190,7 @@ private:
     bool m_started = false;
     bool m_marks = false;
     bool m_clockKnown = false;
+    int m_readings = 0;  // marks sent to read the clock more closely
     // The X server's clock less the steady clock lies between these (ms).
     double m_low = 0;
     double m_high = 0;
