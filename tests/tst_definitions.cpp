@@ -46,6 +46,27 @@ public:
     }
 };
 
+// A window with a handler named after its button, bound to an event of
+// another control: the guard, which looks for it on the button, says so.
+class MisboundForm : public TForm {
+    Q_OBJECT
+
+public:
+    MisboundForm()
+    {
+        setObjectName("Misbound");
+        auto *button = new QPushButton(this);
+        button->setObjectName("Button1");
+        auto *other = new QPushButton(this);
+        other->setObjectName("Other");
+        QObject::connect(other, SIGNAL(clicked()), this, SLOT(Button1Click()));
+        loaded();
+    }
+
+public slots:
+    void Button1Click() {}
+};
+
 } // namespace
 
 class TestDefinitions : public WindowSetTest {
@@ -62,6 +83,7 @@ private slots:
     void menuBarLaidOutBeforeShowing();
     void catcherSeesMisspeltHandler();
     void catcherSeesUnknownProperty();
+    void catcherSeesHandlerBoundElsewhere();
 };
 
 void TestDefinitions::initTestCase()
@@ -178,6 +200,16 @@ void TestDefinitions::catcherSeesUnknownProperty()
     QCOMPARE(captured.size(), 1);
     QVERIFY(captured.first().contains(u"unknown property"));
     QVERIFY(captured.first().contains(u"Colour"));
+    captured.clear();
+}
+
+void TestDefinitions::catcherSeesHandlerBoundElsewhere()
+{
+    captured.clear();
+    MisboundForm form;
+    QCOMPARE(captured.size(), 1);
+    QVERIFY2(captured.first().contains(u"Button1Click() is bound to no event of Button1"),
+             qPrintable(captured.first()));
     captured.clear();
 }
 

@@ -308,8 +308,3 @@ void TTimer::inputComing(quint64 stamp)
 {
     TickOrder::the().inputComing(quint32(stamp));
 }
-
-bool TTimer::ordered()
-{
-    return TickOrder::the().ordered();
-}

@@ -45,10 +45,6 @@ public:
     // comes first. TApplication calls it for each spontaneous input event.
     static void inputComing(quint64 stamp);
 
-    // Whether ticks wait for the input made before them (X11, once the X
-    // server's clock has been read).
-    static bool ordered();
-
 signals:
     void timer();
 
