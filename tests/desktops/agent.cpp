@@ -339,6 +339,18 @@ public:
         return false;
     }
 
+    // The work area of the current desktop as the window manager tells it
+    // (_NET_WORKAREA: the screen less its panels' struts), or an empty
+    // rectangle where it tells none.
+    QRect workArea()
+    {
+        const std::vector<uint32_t> area = property(m_root, "_NET_WORKAREA", XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> desktop = property(m_root, "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL);
+        const std::size_t at = 4 * (desktop.empty() ? 0 : desktop[0]);
+        return area.size() >= at + 4 ? QRect(int(area[at]), int(area[at + 1]), int(area[at + 2]), int(area[at + 3]))
+                                     : QRect();
+    }
+
     // Whether the running window manager lists the atom in _NET_SUPPORTED.
     bool windowManagerSupports(const char *name)
     {
@@ -960,6 +972,8 @@ private:
             line[u"platform"] = QGuiApplication::platformName();
             if (const QScreen *screen = QGuiApplication::primaryScreen())
                 line[u"screen"] = rect(screen->geometry());
+            if (XWatch *x = XWatch::instance(); x && x->workArea().isValid())
+                line[u"work area"] = rect(x->workArea());
             std::printf("AGENT %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
             std::fflush(stdout);
         });

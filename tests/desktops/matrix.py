@@ -6,7 +6,8 @@
     matrix.py ROW PROGRAM AGENT [REPORT] [--load[=FOLDER]]
 
 ROW is one of openbox, xfwm4, mutter, kwin (each an X server, Xvfb, managed by
-that window manager), sway-wayland (sway's headless backend, the game on
+that window manager), xfce (the same with xfwm4 and xfce4-panel, whose top
+panel takes a strip of the screen), sway-wayland (sway's headless backend, the game on
 native Wayland through qt6-wayland, sway drawing the title bars), sway-csd
 (the same, the game drawing its own title bars, as GNOME and weston have it;
 on both, DISPLAY names an X display that does not open, which the game passes
@@ -35,7 +36,8 @@ What is checked, on every row:
     after a close request to the hidden window, after the board was minimised
     and closed, after the window manager was killed and restarted during a
     game, and after it was told to end and restarted during another; every
-    frame lies whole on the screen;
+    frame lies whole in the work area (the screen less the panels' struts,
+    as the window manager tells it; the screen where it tells none);
   - on X, every showing is mapped at its final size and place: the frame
     window's ConfigureNotify events from its MapNotify until the window has
     settled show one geometry (KWin, which tells a frame only once the window
@@ -85,7 +87,13 @@ X_ROWS = {
     "xfwm4": ["xfwm4", "--replace", "--compositor=off", "--sm-client-disable"],
     "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
     "kwin": ["kwin_x11", "--replace"],
+    # Xfce: xfwm4 with xfce4-panel in its default configuration, whose top
+    # panel reserves a strip of the screen (a strut): the work area is less
+    # than the screen.
+    "xfce": ["xfwm4", "--replace", "--compositor=off", "--sm-client-disable"],
 }
+# The panels of a row's desktop, started once its window manager manages the screen.
+PANELS = {"xfce": ["xfce4-panel", "--sm-client-disable"]}
 SWAY_ROWS = ("sway-wayland", "sway-csd", "sway-xwayland")
 # The colour no window of the game paints (agent.cpp's probe).
 PROBE = 0xfe01fd
@@ -183,7 +191,30 @@ class Row:
         wait_for(f"{command[0]} to manage the screen", managed, 30)
         wait_for(f"{command[0]} to say what it supports", self.supported, 30)
         self.wm_command, self.wm_env = command, wm_env
+        if self.name in PANELS:
+            self.start_panel(PANELS[self.name], wm_env)
         self.close_command = "wmctrl -F -c '{title}'"
+
+    def work_area(self):
+        """The work area of the first desktop, as the window manager tells it
+        on the root window: (x, y, width, height), or None."""
+        out = self.run(["xprop", "-root", "-notype", "_NET_WORKAREA"], check=False) or ""
+        values = [int(v) for v in out.partition("=")[2].replace(",", " ").split()]
+        return tuple(values[:4]) if len(values) >= 4 else None
+
+    def start_panel(self, command, env):
+        """Starts the desktop's panel and waits until the window manager has
+        taken its strut out of the work area."""
+        if not shutil.which(command[0]):
+            raise Failure(f"{command[0]} is not installed (bash setup.sh test installs it)")
+        panel = self.spawn(command, env, "panel.log")
+
+        def reserved():
+            if panel.poll() is not None:
+                raise Failure(f"{command[0]} ended with {panel.returncode}:\n" + self.log("panel.log"))
+            area = self.work_area()
+            return area if area and area != (0, 0) + SCREEN else None
+        self.panel_work_area = wait_for(f"{command[0]}'s strut in the work area", reserved, 30)
 
     def supported(self):
         out = self.run(["xprop", "-root", "_NET_SUPPORTED"], check=False) or ""
@@ -341,6 +372,8 @@ def inside(inner, outer):
 def check(row, snapshots):
     problems = []
     figures = {"row": row, "platform": snapshots[0]["platform"]}
+    if snapshots[0].get("work area"):
+        figures["work area"] = snapshots[0]["work area"]
     x11 = snapshots[0]["platform"] == "xcb"
     seen = {}  # form -> list of (step, frame, client)
     for snap in snapshots:
@@ -471,7 +504,7 @@ def just_shown(label):
 
 def showing_checks(row, snapshots, figures, x11):
     """Every showing at one geometry from its mapping on, every client pixel
-    painted, every frame whole on the screen, and the board back to normal
+    painted, every frame whole in the work area, and the board back to normal
     after it was minimised and closed."""
     problems = []
     screen = snapshots[0].get("screen")
@@ -492,11 +525,14 @@ def showing_checks(row, snapshots, figures, x11):
                 fig["unpainted"] = max(fig.get("unpainted", 0), form["unpainted"])
             elif row.startswith("sway"):
                 problems.append(f"{snap['step']}: {name}'s unpainted pixels were not counted")
-            if x11 and screen and not row.startswith("sway"):
+            # Whole in the work area, the screen less the panels' struts,
+            # where the window manager tells one.
+            area = snap.get("work area") or screen
+            if x11 and area and not row.startswith("sway"):
                 f = form["frame"]
-                if f[0] < screen[0] or f[1] < screen[1] or f[0] + f[2] > screen[0] + screen[2] \
-                        or f[1] + f[3] > screen[1] + screen[3]:
-                    problems.append(f"{snap['step']}: {name}'s frame {f} is not whole on the screen")
+                if f[0] < area[0] or f[1] < area[1] or f[0] + f[2] > area[0] + area[2] \
+                        or f[1] + f[3] > area[1] + area[3]:
+                    problems.append(f"{snap['step']}: {name}'s frame {f} is not whole in the work area {area}")
             # Maximised by a window manager that lists no allowed actions
             # (sway's Xwayland so marks the windows it tiles), a window keeps
             # that state: it is the window manager's placement.
