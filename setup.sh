@@ -19,11 +19,12 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config li
 if [ "$mode" = test ]; then
     packages+=(xvfb xauth x11-xserver-utils openbox xdotool x11-utils imagemagick python3)
     # The desktops the matrix plays on: window managers of Xfce (with its
-    # panel), GNOME and KDE (with KDE's Breeze title bars), and sway with
-    # Xwayland and Qt's Wayland plugin; a session bus for them, wmctrl to ask
-    # them to close a window, and grim to read what sway shows.
-    packages+=(xfwm4 xfce4-panel mutter kwin-x11 kwin-style-breeze sway xwayland qt6-wayland
-               dbus wmctrl grim)
+    # panel), GNOME and KDE (with KDE's Breeze title bars), GNOME Shell and
+    # KWin as Wayland compositors, and sway, with Xwayland and Qt's Wayland
+    # plugin; a session bus for them, gdbus to ask GNOME Shell and KWin,
+    # wmctrl to ask them to close a window, and grim to read what sway shows.
+    packages+=(xfwm4 xfce4-panel mutter kwin-x11 kwin-style-breeze gnome-shell kwin-wayland
+               sway xwayland qt6-wayland dbus libglib2.0-bin wmctrl grim)
     # The desktop entry and metainfo validators, what builds and checks the .deb
     # (hardening-check is in devscripts; diffoscope shows how two builds of
     # the package differ), and the check of every file's licence lines.

@@ -46,6 +46,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -60,6 +62,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -700,6 +703,196 @@ QJsonObject describe(QWidget *window, const QList<SwayWindow> &swayTree, const Q
     return o;
 }
 
+// ------------------------------------------------------------------ GNOME Shell and KWin
+
+// A Wayland compositor's own account of the game's windows: the frame it has
+// for each (its title bar included, whoever draws it), and its work area.
+// ZUMBALO_AGENT_SESSION names the compositor. GNOME Shell ("gnome") answers
+// through its Eval method, which the session's own extension lets it take;
+// KWin ("kwin") runs a script loaded through its Scripting interface, which
+// prints the account on KWin's log (ZUMBALO_AGENT_KWIN_LOG), read back here.
+struct CompositorWindow {
+    QString title;
+    QRect frame;
+    QSize surface;  // the window's own part of it, which it draws: the frame less the compositor's title bar
+    bool x11 = false;  // an X window on the compositor's Xwayland
+};
+
+struct CompositorAccount {
+    bool valid = false;
+    QList<CompositorWindow> windows;
+    QRect workArea;
+};
+
+QString session()
+{
+    static const QString name = qEnvironmentVariable("ZUMBALO_AGENT_SESSION");
+    return name;
+}
+
+QRect rectFrom(const QJsonValue &v)
+{
+    const QJsonArray a = v.toArray();
+    return a.size() == 4 ? QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()) : QRect();
+}
+
+// What both compositors' scripts give: {"windows": [{"title", "frame", "x11"}], "area"}.
+CompositorAccount accountFrom(const QByteArray &json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    CompositorAccount account;
+    account.valid = o.contains(u"windows"_s);
+    for (const QJsonValue &w : o.value(u"windows"_s).toArray()) {
+        const QJsonObject window = w.toObject();
+        account.windows.append({window.value(u"title"_s).toString(), rectFrom(window.value(u"frame"_s)),
+                                rectFrom(window.value(u"surface"_s)).size(), window.value(u"x11"_s).toBool()});
+    }
+    account.workArea = rectFrom(o.value(u"area"_s));
+    return account;
+}
+
+// A text as a JavaScript string literal.
+QString jsString(const QString &text)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).chopped(1).mid(1));
+}
+
+// GNOME Shell: the value of a JavaScript expression, as JSON.
+QByteArray gnomeEval(const QString &script)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.gnome.Shell"_s, u"/org/gnome/Shell"_s,
+                                                       u"org.gnome.Shell"_s, u"Eval"_s);
+    call << script;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+    const QList<QVariant> args = reply.arguments();
+    if (reply.type() != QDBusMessage::ReplyMessage || args.size() != 2 || !args[0].toBool()) {
+        std::printf("AGENT-NOTE GNOME Shell's Eval: %s %s\n", qPrintable(reply.errorMessage()),
+                    args.size() == 2 ? qPrintable(args[1].toString()) : "");
+        return {};
+    }
+    return args[1].toString().toUtf8();
+}
+
+// KWin: runs a script that may print one line starting with a mark of its
+// own; returns the rest of that line, read from KWin's log, once it is there.
+// KWin runs the scripts it loaded when told to start them.
+QByteArray kwinScript(const QString &body)
+{
+    static int number = 0;
+    const QString name = u"zumbalo-agent-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(++number);
+    const QString mark = u"ZUMBALO-ACCOUNT "_s + name + u' ';
+    const QString path = qEnvironmentVariable("XDG_RUNTIME_DIR") + u'/' + name + u".js"_s;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(u"cannot write %1"_s.arg(path));
+    file.write(QString(u"var mark = %1;\n"_s.arg(jsString(mark))
+                       + body).toUtf8());
+    file.close();
+    QFile log(qEnvironmentVariable("ZUMBALO_AGENT_KWIN_LOG"));
+    const qint64 from = log.size();
+    const auto scripting = [](const QString &method, const QVariantList &args) {
+        QDBusMessage call = QDBusMessage::createMethodCall(u"org.kde.KWin"_s, u"/Scripting"_s,
+                                                           u"org.kde.kwin.Scripting"_s, method);
+        call.setArguments(args);
+        return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+    };
+    scripting(u"loadScript"_s, {path, name});
+    scripting(u"start"_s, {});
+    QByteArray found;
+    // KWin prints the line as it runs the script, right after start: a
+    // bounded wait for it, which only a fault ends unanswered.
+    QElapsedTimer clock;
+    clock.start();
+    while (found.isEmpty() && clock.elapsed() < 10000) {
+        if (log.open(QIODevice::ReadOnly)) {
+            log.seek(from);
+            for (const QByteArray &line : log.readAll().split('\n')) {
+                const int at = line.indexOf(mark.toUtf8());
+                if (at >= 0)
+                    found = line.mid(at + mark.size());
+                else if (line.contains(name.toUtf8()) && line.contains("error"))
+                    fail(u"KWin could not run the agent's script: "_s + QString::fromUtf8(line));
+            }
+            log.close();
+        }
+        if (found.isEmpty())
+            QThread::msleep(5);  // between two looks at the log
+    }
+    scripting(u"unloadScript"_s, {name});
+    QFile::remove(path);
+    if (found.isEmpty())
+        std::printf("AGENT-NOTE KWin's script printed no account\n");
+    return found;
+}
+
+// The compositor's account now of the game's own windows (by the process)
+// that it shows: GNOME Shell has a window's actor from its start, and shows
+// it once it has placed the window.
+CompositorAccount compositorAccount()
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    if (session() == u"gnome"_s) {
+        return accountFrom(gnomeEval(uR"((() => {
+            const area = global.display.get_workspace_manager().get_active_workspace()
+                .get_work_area_for_monitor(global.display.get_primary_monitor());
+            const windows = global.get_window_actors().filter(a => a.visible).map(a => a.meta_window)
+                .filter(w => w.get_pid() === %1).map(w => {
+                    const r = w.get_frame_rect();
+                    return {title: w.get_title(), frame: [r.x, r.y, r.width, r.height],
+                            surface: [r.x, r.y, r.width, r.height], x11: w.get_client_type() === 1};
+                });
+            return {windows: windows, area: [area.x, area.y, area.width, area.height]};
+        })())"_s.arg(pid)));
+    }
+    if (session() == u"kwin"_s) {
+        return accountFrom(kwinScript(uR"(var windows = [];
+var list = workspace.clientList();
+for (var i = 0; i < list.length; ++i) {
+    var w = list[i];
+    if (w.pid !== %1)
+        continue;
+    var g = w.frameGeometry;
+    var c = w.bufferGeometry;
+    windows.push({title: w.caption, frame: [g.x, g.y, g.width, g.height],
+                  surface: [c.x, c.y, c.width, c.height], x11: !w.wayland});
+}
+var a = workspace.clientArea(KWin.MaximizeArea, workspace.activeScreen, workspace.currentDesktop);
+print(mark + JSON.stringify({windows: windows, area: [a.x, a.y, a.width, a.height]}));
+)"_s.arg(pid)));
+    }
+    return {};
+}
+
+// Asks the compositor to close the game's window of that title, as its
+// title bar's close box does.
+void compositorClose(const QString &title)
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString quoted = jsString(title);
+    if (session() == u"gnome"_s) {
+        gnomeEval(uR"(global.get_window_actors().map(a => a.meta_window)
+            .filter(w => w.get_pid() === %1 && w.get_title() === %2)
+            .forEach(w => w.delete(global.get_current_time())))"_s.arg(pid).arg(quoted));
+    } else if (session() == u"kwin"_s) {
+        kwinScript(uR"(var list = workspace.clientList();
+for (var i = 0; i < list.length; ++i) {
+    if (list[i].pid === %1 && list[i].caption === %2)
+        list[i].closeWindow();
+}
+print(mark + "closed");
+)"_s.arg(pid).arg(quoted));
+    }
+}
+
+const CompositorWindow *compositorWindow(const CompositorAccount &account, const QWidget *window)
+{
+    for (const CompositorWindow &w : account.windows) {
+        if (w.title == window->windowTitle())
+            return &w;
+    }
+    return nullptr;
+}
+
 // ------------------------------------------------------------------ the road
 
 // The output of a short command (xdotool, xprop), run to its end.
@@ -751,6 +944,8 @@ protected:
             m_painted[widget->window()->objectName()] = true;
         } else if (widget->isWindow()) {
             m_painted[widget->objectName()] = false;  // a new size is painted anew
+            if (type == QEvent::Show)
+                m_firstSeen.remove(widget->objectName());
             // The frame extents the window manager had told when the game
             // showed the window: the frame it was sized and placed with.
             if (XWatch *x = XWatch::instance(); x && type == QEvent::Show && widget->internalWinId()) {
@@ -799,12 +994,21 @@ private:
                     m_why += u": "_s + x->describeState(xcb_window_t(f->internalWinId()));
                 return false;
             }
+            // Where the compositor first has the window at this showing,
+            // looked at from the moment it is on the screen.
+            if (!session().isEmpty() && !m_firstSeen.contains(QLatin1String(name))) {
+                if (const CompositorWindow *w = compositorWindow(compositorAccount(), f); w && w->frame.isValid())
+                    m_firstSeen[QLatin1String(name)] = w->frame;
+            }
             if (!m_painted.value(QLatin1String(name))) {
                 m_why = u"not painted since shown"_s;
                 return false;
             }
-            if (!x)
-                return onSway() ? settledOnSway(f) : true;
+            if (!x) {
+                if (onSway())
+                    return settledOnSway(f);
+                return session().isEmpty() || settledOnCompositor(f);
+            }
             x->pump();
             const auto id = xcb_window_t(f->internalWinId());
             const std::vector<uint32_t> e = x->property(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
@@ -888,8 +1092,48 @@ private:
                 m_stillPolls = 0;
                 m_lastConfigures = {};
             }
-            return true;
+            return session().isEmpty() || settledOnCompositor(f);
         });
+    }
+
+    // Under GNOME Shell and KWin: the compositor has the window, at a frame
+    // that stands the same in two looks running.
+    bool settledOnCompositor(QWidget *f)
+    {
+        const CompositorAccount account = compositorAccount();
+        const CompositorWindow *w = compositorWindow(account, f);
+        if (!w || !w->frame.isValid()) {
+            m_why = account.valid ? u"not in the compositor's account"_s : u"the compositor gave no account"_s;
+            m_compositorFrame = {};
+            return false;
+        }
+        // Natively: the compositor has taken the size the window last gave
+        // its surface (GNOME Shell the window's frame, which Qt draws; KWin
+        // the frame less its own title bar).
+        // A compositor that holds the window at another size answers by
+        // its frame standing still at that size: a bounded wait, of 50
+        // looks, for the size that may never come, after which the window
+        // is taken as settled where the compositor holds it, and the
+        // snapshot shows that size.
+        const bool sized = w->x11 || w->surface == surfaceSize(f);
+        const bool still = w->frame == m_compositorFrame;
+        m_compositorFrame = w->frame;
+        if (!sized) {
+            m_why = u"the compositor has the window's surface at %1x%2, the window at %3x%4"_s
+                        .arg(w->surface.width()).arg(w->surface.height())
+                        .arg(surfaceSize(f).width()).arg(surfaceSize(f).height());
+            m_unsizedLooks = still ? m_unsizedLooks + 1 : 0;
+            if (m_unsizedLooks < 50)
+                return false;
+            std::printf("AGENT-NOTE %s: %s\n", qPrintable(f->objectName()), qPrintable(m_why));
+        }
+        m_unsizedLooks = 0;
+        if (!still) {
+            m_why = u"the compositor's frame still changing"_s;
+            return false;
+        }
+        m_compositorFrame = {};
+        return true;
     }
 
     // On sway's native Wayland: sway lays out its tiles anew once it has let
@@ -953,10 +1197,12 @@ private:
 
     void snapshot(const QString &label)
     {
-        act(u"snapshot "_s + label, [label] {
+        act(u"snapshot "_s + label, [this, label] {
             QJsonObject line;
             line[u"step"] = label;
             QJsonObject forms;
+            // Under GNOME Shell and KWin, the compositor's account of the windows.
+            const CompositorAccount account = session().isEmpty() ? CompositorAccount() : compositorAccount();
             // On sway's native Wayland: its tree and its output as they are now.
             QList<SwayWindow> swayTree;
             QImage swayScreen;
@@ -965,9 +1211,19 @@ private:
                 swayScreen = swayScreenshot();
             }
             for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
-                if (QWidget *f = form(name))
-                    forms[QLatin1String(name)] = describe(f, swayTree, swayScreen);
+                QWidget *f = form(name);
+                if (!f)
+                    continue;
+                QJsonObject o = describe(f, swayTree, swayScreen);
+                if (const CompositorWindow *w = compositorWindow(account, f); w && f->isVisible()) {
+                    o[u"compositor"] = rect(w->frame);
+                    if (m_firstSeen.contains(QLatin1String(name)))
+                        o[u"compositor first"] = rect(m_firstSeen.value(QLatin1String(name)));
+                }
+                forms[QLatin1String(name)] = o;
             }
+            if (account.valid)
+                line[u"compositor work area"] = rect(account.workArea);
             line[u"forms"] = forms;
             line[u"platform"] = QGuiApplication::platformName();
             if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -1007,6 +1263,10 @@ private:
                     pattern += u'\\' + QString(c);
                 else
                     pattern += c;
+            }
+            if (command == u"compositor"_s) {
+                compositorClose(f->windowTitle());
+                return;
             }
             command.replace(u"{title}"_s, f->windowTitle()).replace(u"{pattern}"_s, pattern);
             QProcess::startDetached(u"/bin/sh"_s, {u"-c"_s, command});
@@ -1346,6 +1606,9 @@ private:
     QRect m_swayBox;      // the settling window's place in sway's tree at the last poll
     QImage m_swayShown;   // and what sway's output showed there
     QHash<QString, bool> m_closeSeen;  // a close request has reached the window
+    QRect m_compositorFrame;              // the settling window's frame at the compositor's last look
+    int m_unsizedLooks = 0;               // looks at it standing still at another size than the window's
+    QHash<QString, QRect> m_firstSeen;    // where the compositor first had each window since shown
 };
 
 void startAgent()
