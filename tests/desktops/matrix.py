@@ -439,16 +439,63 @@ class Row:
             # (true, 'JSON'): the value of the expression, as JSON.
             return json.loads(out.strip()[len("(true, '"):-len("')")] or "null")
         wait_for("GNOME Shell's Eval in unsafe mode", lambda: evaluate("true"), 60)
-        # The shell starts in its overview, over every window: it is closed first.
-        evaluate("Main.overview.hide()")
-        wait_for("GNOME Shell's overview to close",
-                 lambda: evaluate("!Main.overview.visible && !Main.overview.animationInProgress"), 30)
+        # The shell starts in its overview, over every window: it is closed
+        # first, once the shell has started up (it opens the overview at the
+        # end of its start) and the overview has come in whole.
+        closed = ("(() => { if (Main.layoutManager._startingUp || Main.overview.animationInProgress) return false;"
+                  " if (Main.overview.visible) { Main.overview.hide(); return false; } return true; })()")
+        wait_for("GNOME Shell's overview to close", lambda: evaluate(closed), 60)
         display = wait_for("GNOME Shell's Xwayland display", lambda: evaluate("GLib.getenv('DISPLAY')"), 60)
         found = {"WAYLAND_DISPLAY": way, "DISPLAY": display, "ZUMBALO_AGENT_SESSION": "gnome"}
         auth = evaluate("GLib.getenv('XAUTHORITY')")
         if auth:
             found["XAUTHORITY"] = auth
         return found
+
+    # ------------------------------------------------------------ pictures
+
+    def screenshot(self):
+        """A picture of the whole screen now, as the row's compositor shows it
+        (GNOME Shell's and KWin's screenshots, sway's output through grim) or,
+        on the X rows, the X server's root window. Returns a dict: "asked" and
+        "answered", time.monotonic() when the picture was asked for and when
+        it was had (the picture is of a moment in between), "format" ("png"
+        or "ppm") and "data", the picture's bytes."""
+        asked = time.monotonic()
+        if self.name in SESSION_ROWS:
+            data = self.compositor_screenshot(SESSION_ROWS[self.name][0])
+            kind = "png"
+        elif self.name in SWAY_ROWS:
+            r = subprocess.run(self.as_user + ["grim", "-t", "ppm", "-"], env=self.env, capture_output=True, timeout=30)
+            if r.returncode != 0:
+                raise Failure("grim: " + r.stderr.decode(errors="replace"))
+            data, kind = r.stdout, "ppm"
+        else:
+            r = subprocess.run(["import", "-window", "root", "ppm:-"], env=self.env, capture_output=True, timeout=30)
+            if r.returncode != 0:
+                raise Failure("import: " + r.stderr.decode(errors="replace"))
+            data, kind = r.stdout, "ppm"
+        return {"asked": asked, "answered": time.monotonic(), "format": kind, "data": data}
+
+    def compositor_screenshot(self, compositor):
+        """GNOME Shell (in its unsafe mode) and KWin (its screenshots taken
+        for any client, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS) write the
+        picture to a PNG file."""
+        if compositor == "gnome":
+            path = os.path.join(self.workdir, f"screenshot-{time.monotonic_ns()}.png")
+            call = ["--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell/Screenshot",
+                    "--method", "org.gnome.Shell.Screenshot.Screenshot", "false", "false", path]
+        else:
+            call = ["--dest", "org.kde.KWin", "--object-path", "/Screenshot",
+                    "--method", "org.kde.kwin.Screenshot.screenshotFullscreen", "false"]
+        out = self.run(["gdbus", "call", "--session"] + call)
+        # (true, 'PATH') from GNOME Shell, ('PATH',) from KWin.
+        path = out.strip().rstrip(")").rstrip(",").split("'")[-2]
+        try:
+            with open(path, "rb") as f:
+                return f.read()
+        finally:
+            os.unlink(path)
 
     # ------------------------------------------------------------ the game
 
