@@ -12,7 +12,11 @@ native Wayland through qt6-wayland, sway drawing the title bars), sway-csd
 (the same, the game drawing its own title bars, as GNOME and weston have it;
 on both, DISPLAY names an X display that does not open, which the game passes
 over for the Wayland one)
-or sway-xwayland (the same compositor, the game through its Xwayland). PROGRAM is the game and AGENT the player that is
+or sway-xwayland (the same compositor, the game through its Xwayland),
+kwin-xwayland and kwin-wayland (KWin's Wayland session, headless, the game on
+its Xwayland, or natively with QT_QPA_PLATFORM=wayland, KWin drawing the
+title bars), gnome-xwayland and gnome-wayland (GNOME Shell's, the same; Qt
+draws the title bars natively). PROGRAM is the game and AGENT the player that is
 loaded into it (agent.cpp): it plays the road of a player and prints every
 window's frame, client area and controls after each step. REPORT, if given,
 gets the row's figures as one JSON line. With --load two busy loops keep the
@@ -21,6 +25,11 @@ two loops are shared by the loaded rows that run at the same time and name
 the same folder: however many of them run, the machine has two busy loops,
 one per core, from the first one's start to the last one's end, and each row
 has the others' programs on the cores besides.
+
+Under GNOME Shell and KWin the agent also asks the compositor where it has
+each window's frame (GNOME Shell's Eval, in the unsafe mode an extension of
+the row's own turns on; a script that KWin runs) and its work area, and
+waits for that account too before a window has settled.
 
 What is checked, on every row:
   - every control of every shown window lies inside the window's client area;
@@ -31,6 +40,12 @@ What is checked, on every row:
   - on X, the first showing of each window is centred by its rule (frame
     included): the start window, the board and the countdown window on the
     screen, the About window over the start window;
+  - under GNOME Shell and KWin, the compositor's account of each frame is
+    the X server's on their Xwayland; natively, where the compositor places
+    the windows and forgets where the player moved them, their places are
+    figures, and checked are: each window first shown where it settles, the
+    About window centred over the start window, the outer sizes by the
+    compositor's account (its own title bar included);
   - no window moves or changes size between its showings (eleven games, the
     About window eleven times), also after the window manager maximised it,
     after a close request to the hidden window, after the board was minimised
@@ -53,14 +68,19 @@ What is checked, on every row:
     its tile the same way at every showing;
   - the countdown window keeps its left edge when its width changes at the
     "GO! " tick, where its place is known (the X server's account on the X
-    rows, sway's tree on sway's native Wayland); sway's Xwayland centres a
+    rows, sway's tree on sway's native Wayland, the compositor's account
+    natively under GNOME Shell and KWin); sway's Xwayland centres a
     floating X window anew at each of its configure requests, and gives only
     the figures;
   - a close request to the hidden About window and board leaves their X
     windows; the board minimised and closed comes back normal;
-  - on the X rows, while the About window is open, a click on the start
-    window and one on its title bar leave the About window active and the
-    start window where it stood;
+  - on the X rows (GNOME Shell's and KWin's Xwayland too, where XTest's
+    clicks reach the X clients but not the compositor's title bars), while
+    the About window is open, a click on the start window and one on its
+    title bar leave the About window active and the start window where it
+    stood;
+  - faults of the program known on a row and being mended (KNOWN_FAULTS)
+    are reported apart and do not fail it;
   - closing the start window through the window manager ends the program with
     exit code 0.
 A row whose window manager or compositor cannot start on this machine fails
@@ -576,8 +596,9 @@ def inside(inner, outer):
 def check(row, snapshots):
     problems = []
     figures = {"row": row, "platform": snapshots[0]["platform"]}
-    if snapshots[0].get("work area"):
-        figures["work area"] = snapshots[0]["work area"]
+    for key in ("work area", "compositor work area"):
+        if snapshots[0].get(key):
+            figures[key] = snapshots[0][key]
     x11 = snapshots[0]["platform"] == "xcb"
     seen = {}  # form -> list of (step, frame, client)
     for snap in snapshots:
@@ -845,7 +866,8 @@ def showing_checks(row, snapshots, figures, x11):
 def left_edge_checks(snapshots, figures, x11):
     """The countdown window keeps its left edge when its width changes at the
     "GO! " tick, wherever its place is known: the X server's account on the
-    X rows, sway's tree on sway's native Wayland."""
+    X rows, sway's tree on sway's native Wayland, the compositor's account
+    natively under GNOME Shell and KWin."""
     problems = []
     edges = []
     before = None
@@ -857,6 +879,8 @@ def left_edge_checks(snapshots, figures, x11):
             left = f3["frame"][0]
         elif "sway" in f3:
             left = f3["sway"][0]
+        elif "compositor" in f3:
+            left = f3["compositor"][0]
         else:
             continue
         if snap["step"].startswith("countdown "):
