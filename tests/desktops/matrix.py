@@ -74,8 +74,7 @@ What is checked, on every row:
     the figures;
   - a close request to the hidden About window and board leaves their X
     windows; the board minimised and closed comes back normal;
-  - on the X rows (GNOME Shell's and KWin's Xwayland too, where XTest's
-    clicks reach the X clients but not the compositor's title bars), while
+  - on the X rows (GNOME Shell's and KWin's Xwayland too), while
     the About window is open, a click on the start window and one on its
     title bar leave the About window active and the start window where it
     stood;
