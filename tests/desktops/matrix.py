@@ -150,6 +150,9 @@ KNOWN_FAULTS = [
     # Natively on GNOME Shell, the countdown window is first shown at the
     # screen's top left corner and moved once placed by its final size.
     ("gnome-wayland", "Form3 first stood at"),
+    # The same move seen by the countdown's left edge, when the shell had it
+    # still in the corner as it settled.
+    ("gnome-wayland", "the countdown window's left edge went from 0 "),
     # Natively on GNOME Shell, the About window is placed as any window, not
     # over the start window whose dialog it is.
     ("gnome-wayland", "Form4 first shown"),
