@@ -150,15 +150,20 @@ KNOWN_FAULTS = [
     # Natively on GNOME Shell, the countdown window is first shown at the
     # screen's top left corner and moved once placed by its final size.
     ("gnome-wayland", "Form3 first stood at"),
+    # Natively on GNOME Shell, on a loaded machine, the start window was
+    # once first shown wider (472 px), placed by that width, and then
+    # narrowed to its own and moved (found by this row's loaded run).
+    ("gnome-wayland", "Form1 first stood at"),
     # The same move seen by the countdown's left edge, when the shell had it
     # still in the corner as it settled.
     ("gnome-wayland", "the countdown window's left edge went from 0 "),
     # Natively on GNOME Shell, the About window is placed as any window, not
     # over the start window whose dialog it is.
     ("gnome-wayland", "Form4 first shown"),
-    # Natively on GNOME Shell, the countdown window keeps its first width
-    # by the shell's account when it widens at the "GO! " tick (found by
-    # this row; its cause is not known yet).
+    # Natively on GNOME Shell, when the countdown window widens at the
+    # "GO! " tick, the shell's frame of it keeps the first width, by which
+    # it places and constrains the window, while its picture shows the
+    # window wider (found by this row; its cause is not known yet).
     ("gnome-wayland", "countdown window outer width 355, not 452"),
 ]
 
@@ -467,6 +472,12 @@ class Row:
         closed = ("(() => { if (Main.layoutManager._startingUp || Main.overview.animationInProgress) return false;"
                   " if (Main.overview.visible) { Main.overview.hide(); return false; } return true; })()")
         wait_for("GNOME Shell's overview to close", lambda: evaluate(closed), 60)
+        # The shell says in a banner at the top of the screen that it is in
+        # unsafe mode, over where it may place a window: the notice is
+        # taken away, and its banner with it.
+        gone = ("(() => { Main.messageTray.getSources().forEach(s => s.destroy());"
+                " return Main.messageTray.getSources().length === 0 && !Main.messageTray._banner; })()")
+        wait_for("GNOME Shell's notice of its unsafe mode to go", lambda: evaluate(gone), 30)
         display = wait_for("GNOME Shell's Xwayland display", lambda: evaluate("GLib.getenv('DISPLAY')"), 60)
         found = {"WAYLAND_DISPLAY": way, "DISPLAY": display, "ZUMBALO_AGENT_SESSION": "gnome"}
         auth = evaluate("GLib.getenv('XAUTHORITY')")
