@@ -62,7 +62,8 @@ What is checked, on every row:
     windows a background the game never paints; on sway's native Wayland
     sway's output has that background, and the agent reads the client area
     (the window's surface less Qt's own decorations) from sway's output with
-    grim, so that a pixel painted transparent shows too;
+    grim, so that a pixel painted transparent shows too (natively under
+    GNOME Shell and KWin nothing is counted);
   - on sway's native Wayland, every shown window's surface fills the area
     sway gives it (its tile, or its floating size), and a tiled window takes
     its tile the same way at every showing;
