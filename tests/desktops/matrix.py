@@ -720,13 +720,20 @@ def check(row, snapshots):
                 figures[name]["off centre"] = off
                 if abs(off[0]) > 1 or abs(off[1]) > 1:
                     problems.append(f"{name} first shown {off} px off the screen's centre, frame {frame}")
-        if "Form4" in seen and "Form1" in seen:
-            f4, f1 = seen["Form4"][0][1], seen["Form1"][0][1]
-            off = (f4[0] + f4[2] / 2 - (f1[0] + f1[2] / 2), f4[1] + f4[3] / 2 - (f1[1] + f1[3] / 2))
-            figures["Form4"]["off centre"] = off
-            if abs(off[0]) > 1 or abs(off[1]) > 1:
-                problems.append(f"Form4 first shown {off} px off the start window's centre")
+        problems += about_over_start(seen, figures)
     return problems, figures
+
+
+def about_over_start(seen, figures):
+    """The About window first shown centred over the start window."""
+    if "Form4" not in seen or "Form1" not in seen:
+        return []
+    f4, f1 = seen["Form4"][0][1], seen["Form1"][0][1]
+    off = (f4[0] + f4[2] / 2 - (f1[0] + f1[2] / 2), f4[1] + f4[3] / 2 - (f1[1] + f1[3] / 2))
+    figures["Form4"]["off centre"] = off
+    if abs(off[0]) > 1 or abs(off[1]) > 1:
+        return [f"Form4 first shown {off} px off the start window's centre"]
+    return []
 
 
 def native_placement_checks(snapshots, seen, figures):
@@ -751,13 +758,7 @@ def native_placement_checks(snapshots, seen, figures):
                 [snap["step"], form["compositor first"], form["compositor"]])
             problems.append(f"{snap['step']}: {name} first stood at {form['compositor first']} and then moved "
                             f"to {form['compositor']}")
-    if "Form4" in seen and "Form1" in seen:
-        f4, f1 = seen["Form4"][0][1], seen["Form1"][0][1]
-        off = (f4[0] + f4[2] / 2 - (f1[0] + f1[2] / 2), f4[1] + f4[3] / 2 - (f1[1] + f1[3] / 2))
-        figures["Form4"]["off centre"] = off
-        if abs(off[0]) > 1 or abs(off[1]) > 1:
-            problems.append(f"Form4 first shown {off} px off the start window's centre")
-    return problems
+    return problems + about_over_start(seen, figures)
 
 
 def check_hold(output):
