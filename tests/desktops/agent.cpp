@@ -1111,7 +1111,7 @@ private:
         // its surface (GNOME Shell the window's frame, which Qt draws; KWin
         // the frame less its own title bar).
         // A compositor that holds the window at another size answers by
-        // its frame standing still at that size: a bounded wait, of 50
+        // its frame standing still at that size: a bounded wait, of 25
         // looks, for the size that may never come, after which the window
         // is taken as settled where the compositor holds it, and the
         // snapshot shows that size.
@@ -1123,7 +1123,7 @@ private:
                         .arg(w->surface.width()).arg(w->surface.height())
                         .arg(surfaceSize(f).width()).arg(surfaceSize(f).height());
             m_unsizedLooks = still ? m_unsizedLooks + 1 : 0;
-            if (m_unsizedLooks < 50)
+            if (m_unsizedLooks < 25)
                 return false;
             std::printf("AGENT-NOTE %s: %s\n", qPrintable(f->objectName()), qPrintable(m_why));
         }
