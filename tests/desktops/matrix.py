@@ -156,8 +156,9 @@ KNOWN_FAULTS = [
     # narrowed to its own and moved (found by this row's loaded run).
     ("gnome-wayland", "Form1 first stood at"),
     # The same move seen by the countdown's left edge, when the shell had it
-    # still in the corner as it settled.
+    # still in the corner as it settled, and in the corner under the top bar.
     ("gnome-wayland", "the countdown window's left edge went from 0 "),
+    ("gnome-wayland", "Form3's frame [0, 0, 355, 264] is not whole in the work area"),
     # Natively on GNOME Shell, the About window is placed as any window, not
     # over the start window whose dialog it is.
     ("gnome-wayland", "Form4 first shown"),
