@@ -785,8 +785,7 @@ QByteArray kwinScript(const QString &body)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(u"cannot write %1"_s.arg(path));
-    file.write(QString(u"var mark = %1;\n"_s.arg(jsString(mark))
-                       + body).toUtf8());
+    file.write((u"var mark = %1;\n"_s.arg(jsString(mark)) + body).toUtf8());
     file.close();
     QFile log(qEnvironmentVariable("ZUMBALO_AGENT_KWIN_LOG"));
     const qint64 from = log.size();
