@@ -160,7 +160,16 @@ Step frameTold(QMargins frame)
         d.placement.frameTold(!d.placement.shown());
     };
 }
-// Qt's own title bar made (Wayland): told along with the window's geometry.
+// Qt's own title bar made as the window goes on the screen (Wayland), before
+// the compositor has configured it; none where the compositor draws its own.
+Step decoratedAtShow(QMargins frame)
+{
+    return [frame](Desk &d) {
+        d.window.told = frame;
+        d.placement.decorated();
+    };
+}
+// Qt's own title bar told along with the window's geometry once it is exposed.
 Step decorated(QMargins frame)
 {
     return [frame](Desk &d) {
@@ -365,43 +374,58 @@ void TestPlacement::orderings_data()
         << Frames::WindowManager << (shownOnOpenbox() + Steps{released, frameTold(frames::xfwm4)})
         << QStringList{placed(middle, frames::xfwm4)} << middle;
 
-    // Qt draws the title bar (GNOME, weston, sway asked for none): made anew
-    // at every showing after the first buffer, which the compositor places.
-    // The first showing is placed by its rule again with it; later ones are
-    // shown at the outer size with no frame and fit inside it.
-    QTest::addRow("Qt's own title bar")
+    // Qt draws the title bar (GNOME; KWin and sway, which are left no
+    // decoration to offer): made anew at every showing as the window goes on
+    // the screen, before the compositor's first configure and the window's
+    // first buffer, which the compositor places. The first showing is fitted
+    // to it then, inside its outer size; from the compositor's configure on,
+    // nothing changes.
+    const Steps qtTitleBar{show, decoratedAtShow(frames::qtDecoration)};
+    QTest::addRow("Qt's own title bar, the first showing")
+        << Frames::QtDecorations << (before + Steps{show, decoratedAtShow(frames::qtDecoration)})
+        << QStringList{placed(middle, frames::none, true), placed(middle, frames::qtDecoration)} << middle;
+    QTest::addRow("Qt's own title bar, once configured")
+        << Frames::QtDecorations << (before + qtTitleBar + Steps{mark, mapped, configured(middle.marginsRemoved(frames::qtDecoration))})
+        << QStringList{} << middle;
+    // Shown again with the title bar of its last showing: one request, at the
+    // final size, before the window goes on the screen.
+    QTest::addRow("Qt's own title bar, shown again")
+        << Frames::QtDecorations << (before + qtTitleBar + Steps{mapped, hide, mark} + qtTitleBar + Steps{mapped})
+        << QStringList{placed(middle, frames::qtDecoration, true)} << middle;
+    // Told only once the window is exposed: fitted to it where it stands.
+    QTest::addRow("Qt's own title bar told at the expose")
         << Frames::QtDecorations
-        << (before + Steps{show, decorated(frames::qtDecoration), hide, mark, show, decorated(frames::qtDecoration)})
-        << QStringList{sized(kOuter, frames::none), placed(middle, frames::none, true),
-                       placed(middle, frames::qtDecoration)}
-        << middle;
+        << (before + Steps{show, decoratedAtShow(frames::none), mark, decorated(frames::qtDecoration)})
+        << QStringList{placed(middle, frames::qtDecoration)} << middle;
     // A compositor that takes the size of a window drawing its own title bar
     // for the size inside it: the window asks for its size again.
     QTest::addRow("Qt's title bar taken off the size")
         << Frames::QtDecorations
-        << (before + Steps{show, decorated(frames::qtDecoration), mark,
+        << (before + qtTitleBar + Steps{mapped, mark,
                            configured(QRect(middle.marginsRemoved(frames::qtDecoration).topLeft(),
                                             kOuter.shrunkBy(frames::qtDecoration).shrunkBy(frames::qtDecoration))),
                            loop})
         << QStringList{sized(kOuter, frames::qtDecoration)} << middle;
-    // sway draws the title bars itself: Qt tells none, and the window is its
-    // definition's size.
-    QTest::addRow("sway's own title bars")
-        << Frames::QtDecorations << (before + Steps{show, mapped, hide, mark, show, mapped})
+    // A compositor that draws the title bars itself (sway where Qt lets it):
+    // Qt makes none, and the window is its definition's size.
+    QTest::addRow("the compositor's own title bars")
+        << Frames::QtDecorations
+        << (before + Steps{show, decoratedAtShow(frames::none), mapped, hide, mark, show, decoratedAtShow(frames::none), mapped})
         << QStringList{placed(middle, frames::none, true)} << middle;
-    // A tiling compositor hands the window its tile before it tells the
-    // frame: the tile is the window system's, and the window takes it.
-    QTest::addRow("Qt's title bar, a tile handed first")
+    // A tiling compositor hands the window its tile in its first configure:
+    // the tile is the window system's, and the window takes it.
+    QTest::addRow("Qt's title bar, then a tile")
         << Frames::QtDecorations
-        << (before + Steps{show, mark, configured(tile), decorated(frames::qtDecoration)}) << QStringList{}
-        << tile.marginsAdded(frames::qtDecoration);
-    // The tile handed to the native window with the title bar (sway with
-    // Qt's title bars), before the window itself has taken it in.
-    QTest::addRow("Qt's title bar, a tile handed with it")
+        << (before + qtTitleBar + Steps{mark, configured(tile.marginsRemoved(frames::qtDecoration)), mapped})
+        << QStringList{} << tile;
+    // The tile handed to the native window before the window itself has
+    // taken it in, and the window exposed meanwhile.
+    QTest::addRow("Qt's title bar, a tile handed before taken in")
         << Frames::QtDecorations
-        << (before + Steps{show, mark, [tile](Desk &d) { d.window.handed = tile.size(); },
-                           decorated(frames::qtDecoration), configured(tile)})
-        << QStringList{} << tile.marginsAdded(frames::qtDecoration);
+        << (before + qtTitleBar
+            + Steps{mark, [tile](Desk &d) { d.window.handed = tile.marginsRemoved(frames::qtDecoration).size(); },
+                    mapped, configured(tile.marginsRemoved(frames::qtDecoration))})
+        << QStringList{} << tile;
 }
 
 void TestPlacement::orderings()

@@ -114,19 +114,44 @@ private:
     QWindow *handle() const { return m_form.windowHandle(); }
 
     // Gives the window the size (and the place), a window of fixed size
-    // fixed at it.
+    // fixed at it. Its bounds are widened to hold the size it has and the
+    // new one, and then narrowed to the new one: each bound that changes is
+    // one message to the window system (on Wayland, a commit of the surface),
+    // and none of them is at odds with the size the window has then. A size
+    // that stays sends nothing.
     void carryOut(const QRect &client, bool move)
     {
         const bool carrying = std::exchange(m_form.m_carryingOut, true);
-        m_form.setMinimumSize(0, 0);
-        m_form.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const auto [minimum, maximum] = bounds(client.size());
+        setBounds(minimum.boundedTo(m_form.minimumSize()), maximum.expandedTo(m_form.maximumSize()));
         if (move)
             m_form.setGeometry(client);
         else
             m_form.QWidget::resize(client.size());
-        if (m_form.m_borderStyle == bsSingle)
-            m_form.setFixedSize(client.size());
+        setBounds(minimum, maximum);
         m_form.m_carryingOut = carrying;
+    }
+
+    // The bounds of a window of the given size: none for a window the player
+    // may resize, the size itself for one of fixed size. Qt 6.4 tells a
+    // Wayland compositor the bounds of the window's own area, while the
+    // compositor reads them as bounds of the window with the decorations Qt
+    // draws around it: a fixed window's upper bound there is its size with
+    // those decorations, so that the compositor finds the window inside its
+    // bounds and does not change its size (and place it again).
+    std::pair<QSize, QSize> bounds(const QSize &size) const
+    {
+        if (m_form.m_borderStyle != bsSingle)
+            return {QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)};
+        const QMargins drawn = toolkit::onWayland() ? m_form.m_placement.frame() : QMargins();
+        return {size, size.grownBy(drawn)};
+    }
+    void setBounds(const QSize &minimum, const QSize &maximum)
+    {
+        if (m_form.minimumSize() != minimum)
+            m_form.setMinimumSize(minimum);
+        if (m_form.maximumSize() != maximum)
+            m_form.setMaximumSize(maximum);
     }
 
     TForm &m_form;
@@ -414,11 +439,33 @@ void TForm::setVisible(bool visible)
         toolkit::hideWhenNoFrameOutstanding(this, [this] { hideNow(); });
         return;
     }
-    QMainWindow::setVisible(visible);
+    if (visible && toolkit::onWayland() && !isVisible())
+        showOnWayland();
+    else
+        QMainWindow::setVisible(visible);
     if (visible) {
         raise();
         activateWindow();
     }
+}
+
+// A Wayland compositor that draws a window's title bar itself (KWin does,
+// where Qt lets it) tells the window nothing of its size: the window's
+// outer size could then not be the definition's. Qt 6.4 lets a compositor
+// decorate every window that goes on the screen without the frameless hint,
+// and cannot ask for the decorations to be its own. So the window goes on
+// the screen with that hint, which leaves the compositor no decoration to
+// offer, and takes it off at once: Qt then draws the title bar, as it does
+// where the compositor draws none (GNOME), and the window fits its client
+// area inside the outer size to it before the compositor has configured it.
+void TForm::showOnWayland()
+{
+    QWindow *window = windowHandle();
+    const Qt::WindowFlags flags = window->flags();
+    window->setFlags(flags | Qt::FramelessWindowHint);
+    QMainWindow::setVisible(true);
+    window->setFlags(flags);
+    m_placement.decorated();
 }
 
 void TForm::hideNow()

@@ -187,6 +187,7 @@ private:
     friend class Port;
 
     void hideNow();  // the hide itself, which setVisible() may put off
+    void showOnWayland();  // the showing itself on Wayland, with Qt's own title bar
     void applyWindowFlags();
     void repaintAfterDecorations();
     QSize controlsExtent() const;  // the bounding box of the client area's controls

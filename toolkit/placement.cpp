@@ -195,14 +195,13 @@ void Placement::show()
     // A window hidden while minimised or maximised comes back normal.
     if (m_window.state() & notNormal)
         m_window.setState(m_window.state() & ~notNormal);
-    // Qt makes its own decorations (Wayland) anew at every showing, after the
-    // window's first buffer, and the compositor places the window by that
-    // buffer. So the window is shown at its outer size with no frame, and
-    // fits its client area to the decorations, within that outer size, once
-    // Qt has made them: it stands where a window of its outer size is put.
-    const bool decorationsToCome = m_frames == Frames::QtDecorations && !m_frame.isNull();
-    if (decorationsToCome)
-        m_frame = QMargins();
+    // Qt makes its own decorations (Wayland) anew at every showing, as the
+    // window goes on the screen and before the compositor first configures
+    // it (decorated()). The window is shown with the frame they had at its
+    // last showing; the first time, with none, and fitted to them once they
+    // are made: either way before its first buffer, which the compositor
+    // places, so that no size changes after it.
+    const bool decorationsToCome = m_frames == Frames::QtDecorations;
     // Shown the first time with no frame told yet (a window manager that
     // tells it only once the window is mapped): placed with the frame told
     // for another window, and placed again once its own is told.
@@ -337,6 +336,23 @@ void Placement::answerWaitOver()
 {
     if (std::exchange(m_answerAwaited, false))
         m_window.frameKnown();
+}
+
+// Qt has made the window's own decorations (Wayland) as it went on the
+// screen: the compositor has not configured the window yet, nor has it a
+// buffer. Fitted to them now, inside its outer size, the window's first
+// buffer has its final size, and its size and size hints change no more at
+// this showing: a compositor places a window by its first buffer and places
+// it again when that changes (mutter). A compositor that draws the title
+// bar itself leaves Qt none to make: the window keeps the frame of none.
+void Placement::decorated()
+{
+    const bool showing = m_phase == Phase::FirstShowing || m_phase == Phase::DecorationsToCome;
+    if (m_frames != Frames::QtDecorations || !showing)
+        return;
+    readFrame();
+    frameMaybeChanged();
+    m_phase = Phase::Shown;
 }
 
 // Where no window manager tells frame extents (Wayland, offscreen), Qt knows

@@ -21,8 +21,9 @@
 //   Unshown             never shown yet      sizes it; the first showing places it by its rule
 //   FirstShowing        shown the first time   places it by its rule again, with its own frame
 //                       with a frame not its own
-//   DecorationsToCome   shown on Wayland,    fits it inside the outer size it was shown at
-//                       Qt's title bar to come
+//   DecorationsToCome   shown on Wayland,    (decorated()) fits it inside the outer size it
+//                       Qt's title bar       was shown at, before the compositor's first
+//                       being made           configure
 //   Shown               shown                fits its size; it stays where it stands
 //   Released            shown, let go by     takes it back where its frame stood
 //                       its window manager
@@ -165,6 +166,7 @@ public:
     void released();                         // X11: let go by its window manager
     void windowManagerStarted();             // X11: a window manager started
     void answerWaitOver();                   // the bound passed without an answer
+    void decorated();                        // Wayland: Qt made its decorations at a showing
     void geometryTold();                     // Qt told a geometry or an expose
     void stateChanged(Qt::WindowStates oldState);  // Qt's state of the window changed
     void resized(const QSize &size);         // the window system handed it a size
