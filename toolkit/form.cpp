@@ -136,15 +136,19 @@ private:
     // may resize, the size itself for one of fixed size. Qt 6.4 tells a
     // Wayland compositor the bounds of the window's own area, while the
     // compositor reads them as bounds of the window with the decorations Qt
-    // draws around it: a fixed window's upper bound there is its size with
-    // those decorations, so that the compositor finds the window inside its
-    // bounds and does not change its size (and place it again).
+    // draws around it. A compositor that offers to decorate no window (mutter)
+    // changes the size of a window that stands outside its bounds, and then
+    // places it again after its first frame: there a fixed window's upper
+    // bound is its size with Qt's decorations. One that offers (sway, KWin)
+    // takes the bounds as they are, and sway floats a window only if its
+    // bounds are one size: there they stay the window's size.
     std::pair<QSize, QSize> bounds(const QSize &size) const
     {
         if (m_form.m_borderStyle != bsSingle)
             return {QSize(0, 0), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)};
-        const QMargins drawn = toolkit::onWayland() ? m_form.m_placement.frame() : QMargins();
-        return {size, size.grownBy(drawn)};
+        const toolkit::Placement &placement = m_form.m_placement;
+        const bool slack = toolkit::onWayland() && placement.decoratedAtShowing();
+        return {size, size.grownBy(slack ? placement.frame() : QMargins())};
     }
     void setBounds(const QSize &minimum, const QSize &maximum)
     {
@@ -450,21 +454,26 @@ void TForm::setVisible(bool visible)
 }
 
 // A Wayland compositor that draws a window's title bar itself (KWin does,
-// where Qt lets it) tells the window nothing of its size: the window's
-// outer size could then not be the definition's. Qt 6.4 lets a compositor
-// decorate every window that goes on the screen without the frameless hint,
-// and cannot ask for the decorations to be its own. So the window goes on
-// the screen with that hint, which leaves the compositor no decoration to
-// offer, and takes it off at once: Qt then draws the title bar, as it does
-// where the compositor draws none (GNOME), and the window fits its client
-// area inside the outer size to it before the compositor has configured it.
+// where Qt lets it) tells the window nothing of its size. A window whose
+// definition gives its outer height could then not have it. Qt 6.4 lets a
+// compositor decorate every window that goes on the screen without the
+// frameless hint, and cannot ask for the decorations to be its own. So such
+// a window goes on the screen with that hint, which leaves the compositor no
+// decoration to offer, and takes it off at once: Qt then draws the title
+// bar, as it does where the compositor offers none (GNOME), and the window
+// fits its client area inside its outer size to it before the compositor
+// has configured it. A window whose definition gives its client height (the
+// countdown) takes the title bar the compositor gives it.
 void TForm::showOnWayland()
 {
     QWindow *window = windowHandle();
     const Qt::WindowFlags flags = window->flags();
-    window->setFlags(flags | Qt::FramelessWindowHint);
+    const bool ownTitleBar = m_placement.asked().outer.height() > 0;
+    if (ownTitleBar)
+        window->setFlags(flags | Qt::FramelessWindowHint);
     QMainWindow::setVisible(true);
-    window->setFlags(flags);
+    if (ownTitleBar)
+        window->setFlags(flags);
     m_placement.decorated();
 }
 

@@ -195,13 +195,21 @@ void Placement::show()
     // A window hidden while minimised or maximised comes back normal.
     if (m_window.state() & notNormal)
         m_window.setState(m_window.state() & ~notNormal);
-    // Qt makes its own decorations (Wayland) anew at every showing, as the
-    // window goes on the screen and before the compositor first configures
-    // it (decorated()). The window is shown with the frame they had at its
-    // last showing; the first time, with none, and fitted to them once they
-    // are made: either way before its first buffer, which the compositor
-    // places, so that no size changes after it.
+    // Qt makes its own decorations (Wayland) anew at every showing. Where the
+    // compositor offers to decorate no window (GNOME), or the window left it
+    // none to offer, Qt makes them as the window goes on the screen, before
+    // the compositor first configures it (decorated()): the window is shown
+    // with the frame they had at its last showing (the first time with none,
+    // and fitted to them once made), so that its first buffer, which the
+    // compositor places, has its final size. Where the compositor answers
+    // first how it wants them, Qt makes them only then, with the window's
+    // first buffer: every showing then starts at the outer size with no
+    // frame, as the first does, and the window is fitted inside it once Qt
+    // has made them; it stands where a window of its outer size is put, the
+    // same at every showing.
     const bool decorationsToCome = m_frames == Frames::QtDecorations;
+    if (decorationsToCome && !m_decoratedAtShowing)
+        m_frame = QMargins();
     // Shown the first time with no frame told yet (a window manager that
     // tells it only once the window is mapped): placed with the frame told
     // for another window, and placed again once its own is told.
@@ -351,6 +359,7 @@ void Placement::decorated()
     if (m_frames != Frames::QtDecorations || !showing)
         return;
     readFrame();
+    m_decoratedAtShowing = !m_window.toldFrame().isNull();
     frameMaybeChanged();
     m_phase = Phase::Shown;
 }

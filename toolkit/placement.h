@@ -178,6 +178,10 @@ public:
     QMargins frame() const { return m_frame; }
     bool answerAwaited() const { return m_answerAwaited; }
     const SizeRequest &asked() const { return m_asked; }
+    // Whether Qt made the window's decorations as it went on the screen at
+    // its last showing (Wayland): the compositor offered to decorate it
+    // neither way, and takes its decorations as its own.
+    bool decoratedAtShowing() const { return m_decoratedAtShowing; }
 
 private:
     bool readFrame();
@@ -207,6 +211,7 @@ private:
     bool m_answerAwaited = false;  // the frame asked of the window manager, no answer yet
     bool m_framePassedOver = false;  // last read while enlarged: not the window's own
     bool m_shrinkWatched = false;    // shown, and no size handed to it since
+    bool m_decoratedAtShowing = false;  // Qt's decorations made as it was last shown (Wayland)
 };
 
 } // namespace toolkit
