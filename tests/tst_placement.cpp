@@ -253,6 +253,8 @@ private slots:
     void orderings_data();
     void orderings();
     void twoWindowsOnKWin();
+    void decoratedAtShowing_data();
+    void decoratedAtShowing();
     void frameAnswer_data();
     void frameAnswer();
     void monitorsAndPanels_data();
@@ -385,18 +387,28 @@ void TestPlacement::orderings_data()
         << Frames::QtDecorations << (before + Steps{show, decoratedAtShow(frames::qtDecoration)})
         << QStringList{placed(middle, frames::none, true), placed(middle, frames::qtDecoration)} << middle;
     QTest::addRow("Qt's own title bar, once configured")
-        << Frames::QtDecorations << (before + qtTitleBar + Steps{mark, mapped, configured(middle.marginsRemoved(frames::qtDecoration))})
+        << Frames::QtDecorations
+        << (before + qtTitleBar + Steps{mark, mapped, configured(middle.marginsRemoved(frames::qtDecoration))})
         << QStringList{} << middle;
     // Shown again with the title bar of its last showing: one request, at the
     // final size, before the window goes on the screen.
     QTest::addRow("Qt's own title bar, shown again")
         << Frames::QtDecorations << (before + qtTitleBar + Steps{mapped, hide, mark} + qtTitleBar + Steps{mapped})
         << QStringList{placed(middle, frames::qtDecoration, true)} << middle;
-    // Told only once the window is exposed: fitted to it where it stands.
+    // Made only with the compositor's answer on how it wants them (sway
+    // asked for Qt's decorations), told once the window is exposed: fitted
+    // to them where it stands. Every showing starts with no frame, as the
+    // first: the compositor puts each where a window of its outer size goes.
+    const Steps answered{show, decoratedAtShow(frames::none), decorated(frames::qtDecoration)};
     QTest::addRow("Qt's own title bar told at the expose")
         << Frames::QtDecorations
         << (before + Steps{show, decoratedAtShow(frames::none), mark, decorated(frames::qtDecoration)})
         << QStringList{placed(middle, frames::qtDecoration)} << middle;
+    QTest::addRow("Qt's own title bar told at the expose, shown again")
+        << Frames::QtDecorations << (before + answered + Steps{hide, mark} + answered)
+        << QStringList{sized(kOuter, frames::none), placed(middle, frames::none, true),
+                       placed(middle, frames::qtDecoration)}
+        << middle;
     // A compositor that takes the size of a window drawing its own title bar
     // for the size inside it: the window asks for its size again.
     QTest::addRow("Qt's title bar taken off the size")
@@ -410,7 +422,8 @@ void TestPlacement::orderings_data()
     // Qt makes none, and the window is its definition's size.
     QTest::addRow("the compositor's own title bars")
         << Frames::QtDecorations
-        << (before + Steps{show, decoratedAtShow(frames::none), mapped, hide, mark, show, decoratedAtShow(frames::none), mapped})
+        << (before + Steps{show, decoratedAtShow(frames::none), mapped, hide, mark}
+            + Steps{show, decoratedAtShow(frames::none), mapped})
         << QStringList{placed(middle, frames::none, true)} << middle;
     // A tiling compositor hands the window its tile in its first configure:
     // the tile is the window system's, and the window takes it.
@@ -472,6 +485,40 @@ void TestPlacement::twoWindowsOnKWin()
     QCOMPARE(second.window.requests.join(u" | "),
              QStringList({sized(kOuter, frames::kwin), placed(middle, frames::kwin, true)}).join(u" | "));
     QCOMPARE(second.frameRect(), middle);
+}
+
+// Whether Qt made the window's decorations as it went on the screen, before
+// the compositor's first configure, at its last showing: a window of fixed
+// size is bounded by that (toolkit/form.cpp), as the compositor reads its
+// bounds with them (mutter) or floats it only with bounds of one size (sway).
+void TestPlacement::decoratedAtShowing_data()
+{
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<bool>("decorated");
+
+    const Steps before{asked(kOuter), made};
+    const Steps qtTitleBar{show, decoratedAtShow(frames::qtDecoration), mapped};
+    QTest::addRow("Qt's, as it goes on the screen") << (before + qtTitleBar) << true;
+    QTest::addRow("the same, hidden") << (before + qtTitleBar + Steps{hide}) << true;
+    QTest::addRow("Qt's, with the compositor's answer")
+        << (before + Steps{show, decoratedAtShow(frames::none), decorated(frames::qtDecoration)}) << false;
+    QTest::addRow("Qt's, then with the compositor's answer")
+        << (before + qtTitleBar
+            + Steps{hide, show, decoratedAtShow(frames::none), decorated(frames::qtDecoration)})
+        << false;
+    QTest::addRow("the compositor's own") << (before + Steps{show, decoratedAtShow(frames::none), mapped}) << false;
+}
+
+void TestPlacement::decoratedAtShowing()
+{
+    QFETCH(Steps, steps);
+    QFETCH(bool, decorated);
+
+    Desk desk(Frames::QtDecorations);
+    desk.placement.setRule(Rule::ScreenCenter);
+    for (const Step &step : std::as_const(steps))
+        step(desk);
+    QCOMPARE(desk.placement.decoratedAtShowing(), decorated);
 }
 
 // The main window is shown once the frame is known. A window manager that
