@@ -118,7 +118,12 @@ private:
     // new one, and then narrowed to the new one: each bound that changes is
     // one message to the window system (on Wayland, a commit of the surface),
     // and none of them is at odds with the size the window has then. A size
-    // that stays sends nothing.
+    // that stays sends nothing. On Wayland a window on the screen keeps the
+    // widened bounds until it is shown again: narrowed there, they would
+    // commit the window's new size with its old buffer, before it has
+    // painted one of the new size, and mutter would keep the old size as the
+    // window's (the countdown standing 355 px wide in its account as it
+    // widens at "GO! ").
     void carryOut(const QRect &client, bool move)
     {
         const bool carrying = std::exchange(m_form.m_carryingOut, true);
@@ -128,7 +133,9 @@ private:
             m_form.setGeometry(client);
         else
             m_form.QWidget::resize(client.size());
-        setBounds(minimum, maximum);
+        const QWindow *window = m_form.windowHandle();
+        if (!toolkit::onWayland() || !window || !window->isExposed())
+            setBounds(minimum, maximum);
         m_form.m_carryingOut = carrying;
     }
 
