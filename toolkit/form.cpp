@@ -356,6 +356,11 @@ void TForm::prepareNativeWindow()
         return;
     create();
     windowHandle()->installEventFilter(this);
+    // Until the program paints it, the window shows its colour (that of its
+    // client area, which takes up nearly all of it), not black or what lay
+    // beneath it.
+    const QWidget *client = centralWidget() ? centralWidget() : this;
+    toolkit::setBackground(windowHandle(), client->palette().color(QPalette::Window));
     TForm *main = mainForm();
     if (m_position == poMainFormCenter && main && main != this) {
         // A window centred over the main window belongs to it: window

@@ -389,6 +389,50 @@ void sendGeometry(QWindow *window, const QRect &geometry)
     xcb_flush(connection);
 }
 
+// The pixel value of the colour in the window's visual, each component
+// scaled into its mask.
+uint32_t pixelOf(xcb_connection_t *connection, xcb_window_t window, const QColor &colour)
+{
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
+        &std::free);
+    const xcb_visualtype_t *visual = nullptr;
+    for (xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+         attributes && !visual && screens.rem; xcb_screen_next(&screens)) {
+        for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(screens.data); !visual && depths.rem;
+             xcb_depth_next(&depths)) {
+            for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(depths.data); v.rem; xcb_visualtype_next(&v)) {
+                if (v.data->visual_id == attributes->visual) {
+                    visual = v.data;
+                    break;
+                }
+            }
+        }
+    }
+    const auto scaled = [](int component, uint32_t mask) -> uint32_t {
+        if (!mask)
+            return 0;
+        const int shift = __builtin_ctz(mask);
+        const uint32_t largest = mask >> shift;
+        return (uint32_t(component) * largest + 127) / 255 << shift;
+    };
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
+        return uint32_t(colour.rgb() & 0xffffff);
+    return scaled(colour.red(), visual->red_mask) | scaled(colour.green(), visual->green_mask)
+         | scaled(colour.blue(), visual->blue_mask);
+}
+
+void setBackground(QWindow *window, const QColor &colour)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->handle())
+        return;
+    const auto native = static_cast<xcb_window_t>(window->winId());
+    const uint32_t pixel = pixelOf(connection, native, colour);
+    xcb_change_window_attributes(connection, native, XCB_CW_BACK_PIXEL, &pixel);
+    xcb_flush(connection);
+}
+
 void watchFrameExtents(std::function<void(WId, WindowNews)> told)
 {
     xcb_connection_t *connection = x11Connection();

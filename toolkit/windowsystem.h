@@ -16,6 +16,7 @@
 
 #include <QtCore/QRect>
 #include <QtCore/qglobal.h>
+#include <QtGui/QColor>
 #include <QtGui/qwindowdefs.h>
 
 #include <functional>
@@ -47,6 +48,12 @@ bool maximisedOnlyByWindowManager(QWindow *window);
 // whatever Qt believes the window has: Qt sends no geometry it thinks the
 // window has already. Does nothing off X11.
 void sendGeometry(QWindow *window, const QRect &geometry);
+
+// Gives the native window a background of the colour: the X server fills the
+// window with it wherever the program has not painted yet (as it is mapped,
+// and where it grows), instead of leaving what lay beneath or black there.
+// Does nothing off X11.
+void setBackground(QWindow *window, const QColor &colour);
 
 // What the window manager told of one of the program's native windows.
 enum class WindowNews {
