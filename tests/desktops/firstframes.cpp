@@ -26,7 +26,8 @@
 // just before the window was mapped (what lay beneath). The window's own
 // colour, as the X server fills a window with its background, is neither. A
 // picture with more than kAllowedPixels of them shows the client area
-// unpainted. (A few pixels may differ for the game's own reasons: a text
+// unpainted. What a window mapped later covers is left out of the judgement
+// from the start. (A few pixels may differ for the game's own reasons: a text
 // cursor that blinks, a focus frame that moves.)
 //
 // One JSON line a showing, on standard output:
@@ -38,7 +39,9 @@
 //
 // "ms" is the time the showing was watched, "cut" why it was watched less
 // long ("unmapped", "moved"), and the times are since the MapNotify. The
-// program runs until it is ended (SIGTERM) or the X server goes.
+// program runs until it is ended (SIGTERM) or the X server goes. With
+// FIRSTFRAMES_KEEP naming a folder, the pictures of each showing seen
+// unpainted are kept there.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -217,6 +220,7 @@ struct Showing {
     std::vector<std::pair<double, Picture>> seen;
     int pictures = 0;
     QString cut;
+    QList<QRect> covered;  // by windows mapped later, on the screen
 };
 
 class Watch {
@@ -341,6 +345,11 @@ private:
             if (m->event != m_root)
                 break;
             const double mapped = nowMs();
+            // A window mapped over the ones watched covers what it covers
+            // from then on: those pixels are not theirs to judge.
+            const QRect mappedFrame = onScreen(m->window);
+            for (auto &[top, watched] : m_showings)
+                watched.covered.append(mappedFrame);
             const xcb_window_t client = gameClient(m->window);
             if (!client)
                 break;
@@ -349,7 +358,7 @@ private:
             s.client = client;
             s.mapped = mapped;
             s.title = QString::fromUtf8(property(client, m_atomName));
-            s.frame = onScreen(m->window);
+            s.frame = mappedFrame;
             s.area = onScreen(client) & m_screen;
             if (s.area.isEmpty())
                 break;
@@ -376,6 +385,16 @@ private:
         default:
             break;
         }
+    }
+
+    static QImage image(const Picture &p)
+    {
+        QImage i(p.area.size(), QImage::Format_RGB32);
+        for (int y = 0; y < p.area.height(); ++y) {
+            for (int x = 0; x < p.area.width(); ++x)
+                i.setPixel(x, y, p.pixels[size_t(y * p.area.width() + x)] | 0xff000000);
+        }
+        return i;
     }
 
     static Picture crop(const Picture &from, const QRect &area)
@@ -415,13 +434,19 @@ private:
 
     // The pixels of the picture that differ from the last one and are black
     // or what lay beneath.
-    static int unpainted(const Picture &p, const Picture &last, const Picture &beneath)
+    // Pixels under a window mapped later are left out.
+    static int unpainted(const Picture &p, const Picture &last, const Picture &beneath, const QList<QRect> &covered)
     {
         int count = 0;
         for (size_t i = 0; i < p.pixels.size(); ++i) {
             const uint32_t v = p.pixels[i];
-            if (v != last.pixels[i] && (v == 0 || v == beneath.pixels[i]))
-                ++count;
+            if (v == last.pixels[i] || (v != 0 && v != beneath.pixels[i]))
+                continue;
+            const QPoint at = p.area.topLeft() + QPoint(int(i) % p.area.width(), int(i) / p.area.width());
+            bool hidden = false;
+            for (const QRect &c : covered)
+                hidden |= c.contains(at);
+            count += hidden ? 0 : 1;
         }
         return count;
     }
@@ -440,7 +465,7 @@ private:
         if (!s.seen.empty()) {
             const Picture &final = s.seen.back().second;
             for (size_t i = 0; i + 1 < s.seen.size(); ++i) {
-                const int n = unpainted(s.seen[i].second, final, s.beneath);
+                const int n = unpainted(s.seen[i].second, final, s.beneath, s.covered);
                 if (n <= kAllowedPixels)
                     continue;
                 ++bad;
@@ -449,6 +474,13 @@ private:
                     first = s.seen[i].first;
                 // Shown until the next distinct picture came.
                 last = s.seen[i + 1].first;
+            }
+            if (bad && !m_keep.isEmpty()) {
+                // For a look at what was seen: every distinct picture, and what lay beneath.
+                const QString stem = QStringLiteral("%1/%2-%3").arg(m_keep).arg(s.client, 0, 16).arg(++m_kept);
+                image(s.beneath).save(stem + QStringLiteral("-beneath.png"));
+                for (const auto &[at, picture] : s.seen)
+                    image(picture).save(stem + QStringLiteral("-%1ms.png").arg(at, 0, 'f', 1));
             }
             paste(final);
         }
@@ -471,6 +503,9 @@ private:
     Picture m_mirror;  // the screen as last seen
     bool m_mirrorStale = false;
     double m_lastLook = 0;
+    // FIRSTFRAMES_KEEP names a folder for the pictures of the showings seen unpainted.
+    QString m_keep = qEnvironmentVariable("FIRSTFRAMES_KEEP");
+    int m_kept = 0;
     std::map<xcb_window_t, Showing> m_showings;
 };
 

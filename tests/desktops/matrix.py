@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 Zumbalo Developers
 """Plays Zumbalo on the desktops that players run, one row of the matrix.
 
-    matrix.py ROW PROGRAM AGENT [REPORT] [--load[=FOLDER]]
+    matrix.py ROW PROGRAM AGENT [REPORT] [--load[=FOLDER]] [--first-frames=WATCH]
 
 ROW is one of openbox, xfwm4, mutter, kwin (each an X server, Xvfb, managed by
 that window manager), xfce (the same with xfwm4 and xfce4-panel, whose top
@@ -24,7 +24,8 @@ machine's two cores busy for the row's whole length. With --load=FOLDER the
 two loops are shared by the loaded rows that run at the same time and name
 the same folder: however many of them run, the machine has two busy loops,
 one per core, from the first one's start to the last one's end, and each row
-has the others' programs on the cores besides.
+has the others' programs on the cores besides. WATCH is firstframes.cpp,
+which takes pictures of each window from its mapping on (X rows).
 
 Under GNOME Shell and KWin the agent also asks the compositor where it has
 each window's frame (GNOME Shell's Eval, in the unsafe mode an extension of
@@ -64,6 +65,9 @@ What is checked, on every row:
     (the window's surface less Qt's own decorations) from sway's output with
     grim, so that a pixel painted transparent shows too (natively under
     GNOME Shell and KWin nothing is counted);
+  - on the X rows, no picture of any showing of a window shows its client
+    area black or showing what lay beneath: pictures of the screen taken back
+    to back from the frame's MapNotify on, for 300 ms (firstframes.cpp);
   - on sway's native Wayland, every shown window's surface fills the area
     sway gives it (its tile, or its floating size), and a tiled window takes
     its tile the same way at every showing;
@@ -188,6 +192,8 @@ class Row:
         self.close_command = None
         self.as_user = []  # prefix that runs a command as the session's user
         self.bus_pids = []  # the D-Bus daemons the row started
+        self.first_frames = None  # the first-frames watch (firstframes.cpp), if given
+        self.showings = None  # what it saw of each showing
         # sway refuses to run as root: there the compositor and the game run as nobody.
         self.user = pwd.getpwnam("nobody") if name in SWAY_ROWS and os.geteuid() == 0 else None
 
@@ -549,6 +555,10 @@ class Row:
             env["ZUMBALO_AGENT_X_CLICKS"] = "1"  # real clicks on the start window under About
         if self.name in SWAY_ROWS:
             env["ZUMBALO_AGENT_TILING"] = "1"
+        watch = None
+        if self.first_frames and self.name in X_ROWS:
+            watch = self.spawn([self.first_frames, "x", "zumbalo"], self.env, "firstframes.log")
+            wait_for("the first-frames watch", lambda: '"ready"' in self.log("firstframes.log"), 20)
         game = self.spawn([local_program], env, "game.log")
         restarts = 0
         # Within ctest's own limit for the row, so that a row that hangs
@@ -573,6 +583,11 @@ class Row:
         if code != 0:
             raise Failure(f"closing the start window ended the game with code {code}:\n" + output)
         snapshots = [json.loads(line[6:]) for line in output.splitlines() if line.startswith("AGENT {")]
+        self.showings = None
+        if watch:
+            stop(watch)
+            self.showings = [json.loads(line) for line in self.log("firstframes.log").splitlines()
+                             if line.startswith('{"at"')]
         return snapshots, output
 
     def load(self, shared=None):
@@ -760,6 +775,25 @@ def native_placement_checks(snapshots, seen, figures):
             problems.append(f"{snap['step']}: {name} first stood at {form['compositor first']} and then moved "
                             f"to {form['compositor']}")
     return problems + about_over_start(seen, figures)
+def first_frame_checks(showings, figures):
+    """No picture of any showing, from its mapping on, shows its client
+    area black or showing what lay beneath."""
+    problems = []
+    unpainted = [s for s in showings if s["unpainted pictures"]]
+    figures["first frames"] = {
+        "showings": len(showings),
+        "unpainted showings": len(unpainted),
+        "last unpainted ms": max((s["last unpainted ms"] for s in unpainted), default=None),
+        "pictures a showing": min((s["pictures"] for s in showings), default=0),
+        "watched ms, least": min((s["ms"] for s in showings), default=0),
+    }
+    if not showings:
+        problems.append("the first-frames watch saw no showing")
+    for s in unpainted:
+        problems.append(f"\"{s['title']}\" at {s['at']}: {s['unpainted pictures']} picture(s) of its client area "
+                        f"unpainted (up to {s['most unpainted']} pixels), from {s['first unpainted ms']} ms "
+                        f"after it was mapped to {s['last unpainted ms']} ms")
+    return problems
 
 
 def check_hold(output):
@@ -940,7 +974,8 @@ def main():
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
-    args = [a for a in sys.argv[1:] if not a.startswith("--load")]
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    first_frames = [a.partition("=")[2] for a in sys.argv[1:] if a.startswith("--first-frames=")]
     load = [a for a in sys.argv[1:] if a.startswith("--load")]
     loaded = bool(load)
     shared_load = load[0].partition("=")[2] if load else None
@@ -949,6 +984,7 @@ def main():
     workdir = tempfile.mkdtemp(prefix=f"zumbalo-{row}-")
     os.chmod(workdir, 0o755)
     r = Row(row, workdir)
+    r.first_frames = first_frames[0] if first_frames else None
     started = time.monotonic()
     try:
         if loaded:
@@ -964,6 +1000,8 @@ def main():
         snapshots, output = r.play(program, agent)
         problems, figures = check(row, snapshots)
         problems += check_hold(output)
+        if r.showings is not None:
+            problems += first_frame_checks(r.showings, figures)
         if row in SWAY_ROWS and not x11_row(row) and figures["platform"] != "wayland":
             problems.append(f"with a dead X display named, the game is on {figures['platform']}, not Wayland")
         figures["load"] = loaded
