@@ -10,8 +10,8 @@
 // on the root window, the window manager's frame or the client itself) whose
 // client's WM_CLASS names CLASS, and from that moment takes pictures of the
 // screen where the window stands, back to back, for MS milliseconds (300 by
-// default), or until the window is unmapped or its frame changes size or
-// place, whichever comes first. SOURCE says who takes them:
+// default), or until the window is unmapped, whichever comes first; where
+// the window manager moves the frame meanwhile, the pictures follow it. SOURCE says who takes them:
 //
 //   x     the X server: GetImage of the root window (the screen as shown,
 //         a compositing manager's output included);
@@ -38,7 +38,7 @@
 //    "first unpainted ms": 0.4}
 //
 // "ms" is the time the showing was watched, "cut" why it was watched less
-// long ("unmapped", "moved"), and the times are since the MapNotify. The
+// long ("unmapped"), and the times are since the MapNotify. The
 // program runs until it is ended (SIGTERM) or the X server goes. With
 // FIRSTFRAMES_KEEP naming a folder, the pictures of each showing seen
 // unpainted are kept there.
@@ -161,13 +161,18 @@ public:
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             return {area, {}};
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
-            QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureArea"));
-        call << area.x() << area.y() << uint(area.width()) << uint(area.height()) << QVariantMap()
-             << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
-        close(fds[1]);
-        const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+        QDBusMessage answer;
+        {
+            // The message holds a copy of the pipe's end until it goes: the
+            // read below ends once KWin's copy is closed too.
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+                QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureArea"));
+            call << area.x() << area.y() << uint(area.width()) << uint(area.height()) << QVariantMap()
+                 << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
+            close(fds[1]);
+            answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+        }
         QByteArray raw;
         char buffer[1 << 16];
         for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
@@ -215,12 +220,26 @@ struct Showing {
     QRect frame;   // the top window's geometry at its mapping
     QRect area;    // the client's, on the screen
     double mapped = 0;
-    Picture beneath;
-    // The distinct pictures in turn, each with the time it was first seen.
-    std::vector<std::pair<double, Picture>> seen;
+    std::shared_ptr<Picture> beneath;  // what the screen showed at the area before
+    // The distinct pictures in turn, each with the time it was first seen and
+    // what lay beneath its area.
+    struct Seen {
+        double at;
+        Picture picture;
+        std::shared_ptr<Picture> beneath;
+    };
+    std::vector<Seen> seen;
     int pictures = 0;
     QString cut;
-    QList<QRect> covered;  // by windows mapped later, on the screen
+    int moves = 0;  // the times its client moved or changed size meanwhile
+    // Held fully transparent by the program (_NET_WM_WINDOW_OPACITY 0): a
+    // compositor shows nothing of it then, and a picture shows none of it.
+    bool transparent = false;
+    int opacityChanges = 0;
+    int transparentPictures = 0;
+    double shownAt = 0;  // when it was last let go, since the MapNotify
+    // The windows mapped later, which may stand over it: every place each had.
+    std::map<xcb_window_t, QList<QRect>> over;
 };
 
 class Watch {
@@ -239,6 +258,7 @@ public:
         xcb_flush(c);
         m_atomClass = XCB_ATOM_WM_CLASS;
         m_atomName = atom("_NET_WM_NAME");
+        m_atomOpacity = atom("_NET_WM_WINDOW_OPACITY");
         m_mirror = m_source->take(m_screen);
         std::printf("{\"ready\": true}\n");
         std::fflush(stdout);
@@ -307,6 +327,12 @@ private:
                           xcb_get_property_value_length(r.get()) * (r->format / 8));
     }
 
+    bool transparent(xcb_window_t client)
+    {
+        const QByteArray value = property(client, m_atomOpacity);
+        return value.size() == 4 && *reinterpret_cast<const uint32_t *>(value.constData()) == 0;
+    }
+
     // The game's client window at or under the window mapped on the root, or none.
     xcb_window_t gameClient(xcb_window_t w, int depth = 0)
     {
@@ -349,7 +375,7 @@ private:
             // from then on: those pixels are not theirs to judge.
             const QRect mappedFrame = onScreen(m->window);
             for (auto &[top, watched] : m_showings)
-                watched.covered.append(mappedFrame);
+                watched.over[m->window].append(mappedFrame);
             const xcb_window_t client = gameClient(m->window);
             if (!client)
                 break;
@@ -358,12 +384,34 @@ private:
             s.client = client;
             s.mapped = mapped;
             s.title = QString::fromUtf8(property(client, m_atomName));
+            s.transparent = transparent(client);
+            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(m_c, client, XCB_CW_EVENT_MASK, &mask);
             s.frame = mappedFrame;
             s.area = onScreen(client) & m_screen;
             if (s.area.isEmpty())
                 break;
-            s.beneath = crop(m_mirror, s.area);
+            s.beneath = std::make_shared<Picture>(crop(m_mirror, s.area));
+            // Mapped again before its last showing was watched to its end:
+            // that one is told as it stands.
+            if (auto earlier = m_showings.find(m->window); earlier != m_showings.end())
+                report(earlier->second);
             m_showings[m->window] = std::move(s);
+            break;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            auto *p = reinterpret_cast<xcb_property_notify_event_t *>(e);
+            if (p->atom != m_atomOpacity)
+                break;
+            for (auto &[top, s] : m_showings) {
+                if (s.client != p->window)
+                    continue;
+                const bool now = transparent(s.client);
+                if (s.transparent && !now)
+                    s.shownAt = nowMs() - s.mapped;
+                s.transparent = now;
+                ++s.opacityChanges;
+            }
             break;
         }
         case XCB_UNMAP_NOTIFY: {
@@ -375,11 +423,29 @@ private:
         }
         case XCB_CONFIGURE_NOTIFY: {
             auto *c = reinterpret_cast<xcb_configure_notify_event_t *>(e);
-            if (c->event != m_root || !m_showings.count(c->window))
+            if (c->event != m_root)
                 break;
+            for (auto &[top, watched] : m_showings) {
+                if (auto over = watched.over.find(c->window); over != watched.over.end())
+                    over->second.append(QRect(c->x, c->y, c->width, c->height));
+            }
+            if (!m_showings.count(c->window))
+                break;
+            // A window manager may map a frame before it puts it in place
+            // (KWin): the pictures follow the client from then on.
             Showing &s = m_showings[c->window];
-            if (QRect(c->x, c->y, c->width, c->height) != s.frame && s.cut.isEmpty())
-                s.cut = QStringLiteral("moved");
+            const QRect frame(c->x, c->y, c->width, c->height);
+            if (frame == s.frame || !s.cut.isEmpty())
+                break;
+            s.frame = frame;
+            const QRect area = onScreen(s.client) & m_screen;
+            if (area.isEmpty()) {
+                s.cut = QStringLiteral("off the screen");
+            } else if (area != s.area) {
+                s.area = area;
+                s.beneath = std::make_shared<Picture>(crop(m_mirror, area));
+                ++s.moves;
+            }
             break;
         }
         default:
@@ -424,18 +490,36 @@ private:
     void look(Showing &s)
     {
         const double at = nowMs() - s.mapped;
-        Picture p = m_source->take(s.area);
-        if (p.pixels.empty())
+        const QRect area = s.area;
+        const size_t covering = s.over.size();
+        const int opacityChanges = s.opacityChanges;
+        Picture p = m_source->take(area);
+        // The news that came while the picture was taken: a picture that
+        // may show the window unmapped, moved, or another window mapped,
+        // is not judged. (The X server sends its news before the answers
+        // that follow them; a compositor hears them as this program does,
+        // and renders the picture after.)
+        while (xcb_generic_event_t *e = xcb_poll_for_event(m_c)) {
+            handle(e);
+            std::free(e);
+        }
+        if (p.pixels.empty() || !s.cut.isEmpty() || s.area != area || s.over.size() != covering
+            || s.opacityChanges != opacityChanges)
             return;
+        if (s.transparent) {
+            ++s.transparentPictures;
+            return;
+        }
         ++s.pictures;
-        if (s.seen.empty() || !(s.seen.back().second == p))
-            s.seen.emplace_back(at, std::move(p));
+        if (s.seen.empty() || !(s.seen.back().picture == p))
+            s.seen.push_back({at, std::move(p), s.beneath});
     }
 
     // The pixels of the picture that differ from the last one and are black
     // or what lay beneath.
     // Pixels under a window mapped later are left out.
-    static int unpainted(const Picture &p, const Picture &last, const Picture &beneath, const QList<QRect> &covered)
+    static int unpainted(const Picture &p, const Picture &last, const Picture &beneath,
+                         const std::map<xcb_window_t, QList<QRect>> &over)
     {
         int count = 0;
         for (size_t i = 0; i < p.pixels.size(); ++i) {
@@ -444,8 +528,10 @@ private:
                 continue;
             const QPoint at = p.area.topLeft() + QPoint(int(i) % p.area.width(), int(i) / p.area.width());
             bool hidden = false;
-            for (const QRect &c : covered)
-                hidden |= c.contains(at);
+            for (const auto &[window, places] : over) {
+                for (const QRect &c : places)
+                    hidden |= c.contains(at);
+            }
             count += hidden ? 0 : 1;
         }
         return count;
@@ -463,28 +549,40 @@ private:
         int bad = 0, most = 0;
         double first = -1, last = -1;
         if (!s.seen.empty()) {
-            const Picture &final = s.seen.back().second;
+            const Picture &final = s.seen.back().picture;
             for (size_t i = 0; i + 1 < s.seen.size(); ++i) {
-                const int n = unpainted(s.seen[i].second, final, s.beneath, s.covered);
+                // Judged against the last picture of the client at the same
+                // size: a picture taken before the window got its final size
+                // against the last one at the size it had.
+                const Picture *reference = &final;
+                for (size_t j = s.seen.size();
+                     j-- > i + 1 && reference->area.size() != s.seen[i].picture.area.size();)
+                    reference = &s.seen[j].picture;
+                if (reference->area.size() != s.seen[i].picture.area.size())
+                    continue;
+                const int n = unpainted(s.seen[i].picture, *reference, *s.seen[i].beneath, s.over);
                 if (n <= kAllowedPixels)
                     continue;
                 ++bad;
                 most = std::max(most, n);
                 if (first < 0)
-                    first = s.seen[i].first;
+                    first = s.seen[i].at;
                 // Shown until the next distinct picture came.
-                last = s.seen[i + 1].first;
+                last = s.seen[i + 1].at;
             }
             if (bad && !m_keep.isEmpty()) {
                 // For a look at what was seen: every distinct picture, and what lay beneath.
                 const QString stem = QStringLiteral("%1/%2-%3").arg(m_keep).arg(s.client, 0, 16).arg(++m_kept);
-                image(s.beneath).save(stem + QStringLiteral("-beneath.png"));
-                for (const auto &[at, picture] : s.seen)
-                    image(picture).save(stem + QStringLiteral("-%1ms.png").arg(at, 0, 'f', 1));
+                image(*s.beneath).save(stem + QStringLiteral("-beneath.png"));
+                for (const Showing::Seen &seen : s.seen)
+                    image(seen.picture).save(stem + QStringLiteral("-%1ms.png").arg(seen.at, 0, 'f', 1));
             }
             paste(final);
         }
         o[QStringLiteral("distinct pictures")] = int(s.seen.size());
+        o[QStringLiteral("moves")] = s.moves;
+        o[QStringLiteral("transparent pictures")] = s.transparentPictures;
+        o[QStringLiteral("shown ms")] = qRound(s.shownAt * 10) / 10.0;
         o[QStringLiteral("unpainted pictures")] = bad;
         o[QStringLiteral("most unpainted")] = most;
         o[QStringLiteral("first unpainted ms")] = qRound(first * 10) / 10.0;
@@ -499,6 +597,7 @@ private:
     double m_ms;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     QRect m_screen;
+    xcb_atom_t m_atomOpacity = XCB_ATOM_NONE;
     xcb_atom_t m_atomClass = XCB_ATOM_NONE, m_atomName = XCB_ATOM_NONE;
     Picture m_mirror;  // the screen as last seen
     bool m_mirrorStale = false;
