@@ -783,7 +783,7 @@ def first_frame_checks(showings, figures):
     client area black or showing what lay beneath, as figures and notes.
 
     Each window's X background is its colour, so that without a compositing
-    manager the X server shows it so until the game paints (xfwm4: from 10-18
+    manager the X server shows it so until the game paints (xfwm4: from 4-18
     of 49 showings a row to 0-1, two busy loops and eight other rows
     running); a compositing manager (mutter and KWin on Xvfb) still shows a
     window once or more before it is painted, for the reasons the README
