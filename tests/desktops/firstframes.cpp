@@ -19,23 +19,31 @@
 //   gnome GNOME Shell on Wayland: org.gnome.Shell.Screenshot's
 //         ScreenshotArea (which needs the Shell's unsafe mode).
 //
-// Each picture's client area (the client window's rectangle, the game's menu
-// bar included) is judged against the last picture of the showing, which
-// shows the window as the game painted it: a pixel counts as unpainted where
-// it differs from that one and is black, or is what the screen showed there
-// just before the window was mapped (what lay beneath). The window's own
-// colour, as the X server fills a window with its background, is neither. A
-// picture with more than kAllowedPixels of them shows the client area
-// unpainted. What a window mapped later covers is left out of the judgement
-// from the start. (A few pixels may differ for the game's own reasons: a text
-// cursor that blinks, a focus frame that moves.)
+// The pictures are of the window's frame, and each picture's client area (the
+// client window's rectangle, the game's menu bar included) is judged against
+// the last picture of the showing, which shows the window as the game painted
+// it: a pixel counts as unpainted where it differs from that one and is
+// black, or is what the screen showed there just before the window was
+// mapped (what lay beneath). The window's own colour, as the X server fills a
+// window with its background, is neither. A picture with more than
+// kAllowedPixels of them shows the client area unpainted. A picture is judged
+// only where it shows the window's frame, the part of it outside the client
+// area: where that still shows what lay beneath, nearly all of it, the window
+// is not on the screen yet, or a compositing manager shows it moving in (as
+// mutter zooms a window in as it maps it), and the picture is counted as
+// held. A picture whose client area is one colour, where the last is not,
+// shows the window's X background before the game painted it: a figure
+// ("plain pictures"), not a fault. What a window mapped later covers is left
+// out of the judgement from the start. (A few pixels may differ for the
+// game's own reasons: a text cursor that blinks, a focus frame that moves.)
 //
 // One JSON line a showing, on standard output:
 //
 //   {"window": "0x400007", "title": "...", "at": [x, y, w, h],
 //    "pictures": 93, "ms": 301.2, "cut": "",
 //    "unpainted pictures": 2, "last unpainted ms": 8.1, "most unpainted": 81200,
-//    "first unpainted ms": 0.4}
+//    "first unpainted ms": 0.4, "held pictures": 3, "plain pictures": 1,
+//    "last plain ms": 4.2}
 //
 // "ms" is the time the showing was watched, "cut" why it was watched less
 // long ("unmapped"), and the times are since the MapNotify. The
@@ -67,6 +75,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -219,13 +228,15 @@ struct Showing {
     QString title;
     QRect frame;   // the top window's geometry at its mapping
     QRect area;    // the client's, on the screen
+    QRect shot;    // what the pictures take: the frame, on the screen
     double mapped = 0;
-    std::shared_ptr<Picture> beneath;  // what the screen showed at the area before
-    // The distinct pictures in turn, each with the time it was first seen and
-    // what lay beneath its area.
+    std::shared_ptr<Picture> beneath;  // what the screen showed at the shot before
+    // The distinct pictures in turn, each with the time it was first seen,
+    // where the client stood in it and what lay beneath.
     struct Seen {
         double at;
         Picture picture;
+        QRect area;
         std::shared_ptr<Picture> beneath;
     };
     std::vector<Seen> seen;
@@ -389,9 +400,10 @@ private:
             xcb_change_window_attributes(m_c, client, XCB_CW_EVENT_MASK, &mask);
             s.frame = mappedFrame;
             s.area = onScreen(client) & m_screen;
+            s.shot = (s.frame | s.area) & m_screen;
             if (s.area.isEmpty())
                 break;
-            s.beneath = std::make_shared<Picture>(crop(m_mirror, s.area));
+            s.beneath = std::make_shared<Picture>(crop(m_mirror, s.shot));
             // Mapped again before its last showing was watched to its end:
             // that one is told as it stands.
             if (auto earlier = m_showings.find(m->window); earlier != m_showings.end())
@@ -441,9 +453,10 @@ private:
             const QRect area = onScreen(s.client) & m_screen;
             if (area.isEmpty()) {
                 s.cut = QStringLiteral("off the screen");
-            } else if (area != s.area) {
+            } else if (area != s.area || ((frame | area) & m_screen) != s.shot) {
                 s.area = area;
-                s.beneath = std::make_shared<Picture>(crop(m_mirror, area));
+                s.shot = (frame | area) & m_screen;
+                s.beneath = std::make_shared<Picture>(crop(m_mirror, s.shot));
                 ++s.moves;
             }
             break;
@@ -490,10 +503,10 @@ private:
     void look(Showing &s)
     {
         const double at = nowMs() - s.mapped;
-        const QRect area = s.area;
+        const QRect area = s.area, shot = s.shot;
         const size_t covering = s.over.size();
         const int opacityChanges = s.opacityChanges;
-        Picture p = m_source->take(area);
+        Picture p = m_source->take(shot);
         // The news that came while the picture was taken: a picture that
         // may show the window unmapped, moved, or another window mapped,
         // is not judged. (The X server sends its news before the answers
@@ -503,7 +516,7 @@ private:
             handle(e);
             std::free(e);
         }
-        if (p.pixels.empty() || !s.cut.isEmpty() || s.area != area || s.over.size() != covering
+        if (p.pixels.empty() || !s.cut.isEmpty() || s.area != area || s.shot != shot || s.over.size() != covering
             || s.opacityChanges != opacityChanges)
             return;
         if (s.transparent) {
@@ -512,29 +525,53 @@ private:
         }
         ++s.pictures;
         if (s.seen.empty() || !(s.seen.back().picture == p))
-            s.seen.push_back({at, std::move(p), s.beneath});
+            s.seen.push_back({at, std::move(p), area, s.beneath});
     }
 
-    // The pixels of the picture that differ from the last one and are black
-    // or what lay beneath.
-    // Pixels under a window mapped later are left out.
-    static int unpainted(const Picture &p, const Picture &last, const Picture &beneath,
-                         const std::map<xcb_window_t, QList<QRect>> &over)
+    struct Judgement {
+        int unpainted = 0;  // client pixels that differ from the last picture, black or what lay beneath
+        bool shown = true;  // the frame is on the screen, where it stands
+        bool plain = false;  // the client area is one colour
+    };
+
+    // A picture of the frame, its client area at client, against the last
+    // one and what lay beneath. Pixels under a window mapped later are left
+    // out.
+    static Judgement judge(const Picture &p, const QRect &client, const Picture &last, const Picture &beneath,
+                           const std::map<xcb_window_t, QList<QRect>> &over)
     {
-        int count = 0;
+        Judgement j;
+        int framePixels = 0, frameAsBeneath = 0, clientPixels = 0;
+        std::unordered_map<uint32_t, int> colours;
         for (size_t i = 0; i < p.pixels.size(); ++i) {
-            const uint32_t v = p.pixels[i];
-            if (v == last.pixels[i] || (v != 0 && v != beneath.pixels[i]))
-                continue;
             const QPoint at = p.area.topLeft() + QPoint(int(i) % p.area.width(), int(i) / p.area.width());
             bool hidden = false;
             for (const auto &[window, places] : over) {
                 for (const QRect &c : places)
                     hidden |= c.contains(at);
             }
-            count += hidden ? 0 : 1;
+            if (hidden)
+                continue;
+            const uint32_t v = p.pixels[i];
+            if (!client.contains(at)) {
+                ++framePixels;
+                frameAsBeneath += v == beneath.pixels[i] ? 1 : 0;
+                continue;
+            }
+            ++clientPixels;
+            ++colours[v];
+            if (v == last.pixels[i] || (v != 0 && v != beneath.pixels[i]))
+                continue;
+            ++j.unpainted;
         }
-        return count;
+        // Where a twentieth of the frame or more still shows what lay
+        // beneath, the frame is not (all) there yet.
+        j.shown = framePixels == 0 || frameAsBeneath * 20 < framePixels;
+        int most = 0;
+        for (const auto &[colour, n] : colours)
+            most = std::max(most, n);
+        j.plain = clientPixels > 0 && most * 100 >= clientPixels * 99;
+        return j;
     }
 
     void report(Showing &s)
@@ -546,8 +583,8 @@ private:
         o[QStringLiteral("pictures")] = s.pictures;
         o[QStringLiteral("ms")] = qRound((nowMs() - s.mapped) * 10) / 10.0;
         o[QStringLiteral("cut")] = s.cut;
-        int bad = 0, most = 0;
-        double first = -1, last = -1;
+        int bad = 0, most = 0, held = 0, plain = 0;
+        double first = -1, last = -1, lastPlain = -1;
         if (!s.seen.empty()) {
             const Picture &final = s.seen.back().picture;
             for (size_t i = 0; i + 1 < s.seen.size(); ++i) {
@@ -560,7 +597,16 @@ private:
                     reference = &s.seen[j].picture;
                 if (reference->area.size() != s.seen[i].picture.area.size())
                     continue;
-                const int n = unpainted(s.seen[i].picture, *reference, *s.seen[i].beneath, s.over);
+                const Judgement j = judge(s.seen[i].picture, s.seen[i].area, *reference, *s.seen[i].beneath, s.over);
+                if (!j.shown) {
+                    ++held;
+                    continue;
+                }
+                if (j.plain && !judge(*reference, s.seen[i].area, *reference, *s.seen[i].beneath, s.over).plain) {
+                    ++plain;
+                    lastPlain = s.seen[i + 1].at;
+                }
+                const int n = j.unpainted;
                 if (n <= kAllowedPixels)
                     continue;
                 ++bad;
@@ -587,6 +633,9 @@ private:
         o[QStringLiteral("most unpainted")] = most;
         o[QStringLiteral("first unpainted ms")] = qRound(first * 10) / 10.0;
         o[QStringLiteral("last unpainted ms")] = qRound(last * 10) / 10.0;
+        o[QStringLiteral("held pictures")] = held;
+        o[QStringLiteral("plain pictures")] = plain;
+        o[QStringLiteral("last plain ms")] = qRound(lastPlain * 10) / 10.0;
         std::printf("%s\n", QJsonDocument(o).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
     }

@@ -65,12 +65,14 @@ What is checked, on every row:
     (the window's surface less Qt's own decorations) from sway's output with
     grim, so that a pixel painted transparent shows too (natively under
     GNOME Shell and KWin nothing is counted);
-  - on the X rows, given --first-frames, how many showings had a picture
-    of the window's client area black or showing what lay beneath, and the
-    latest such picture after the mapping: pictures of the screen taken back
-    to back from the frame's MapNotify on, for 300 ms (firstframes.cpp).
-    These are figures, each such showing named in the output, not yet
-    faults: a few remain (see first_frame_checks());
+  - on the X rows, given --first-frames, no picture of any showing shows
+    the window's frame around a client area black or showing what lay
+    beneath: pictures of the screen taken back to back from the frame's
+    MapNotify on, for 300 ms (firstframes.cpp); the figures give how many
+    pictures showed the client area in one colour (the window's X
+    background, before the game painted it) and the latest such picture
+    after the mapping; a row in FIRST_FRAMES_FIGURES_ONLY gives the unpainted
+    showings as figures alone, with the reason;
   - on sway's native Wayland, every shown window's surface fills the area
     sway gives it (its tile, or its floating size), and a tiled window takes
     its tile the same way at every showing;
@@ -133,6 +135,13 @@ SESSION_ROWS = {
 # The colour no window of the game paints (agent.cpp's probe).
 PROBE = 0xfe01fd
 COMPOSITING = ("mutter", "kwin", "kwin-xwayland", "gnome-xwayland")
+# The rows whose first-frames watch counts unpainted showings as figures, not
+# faults, each with the reason.
+FIRST_FRAMES_FIGURES_ONLY = {
+    "xfwm4": "now and then a showing's first pictures show xfwm4's frame around a client area still black or "
+             "showing what lay beneath, 1-7 ms after the mapping (3 of 49 showings in one run of four); "
+             "its cause is not found yet",
+}
 
 # The definitions: outer sizes, or (countdown window) the client size and the
 # outer widths its handlers set.
@@ -242,6 +251,13 @@ class Row:
         wm_env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.start_bus(env))
         if self.name == "kwin":
             wm_env["QT_QPA_PLATFORM"] = "xcb"
+        if self.name == "mutter":
+            # mutter zooms and fades each window in as it maps it, and out as
+            # it goes, over what lies beneath: a picture of the screen
+            # meanwhile shows neither the window as drawn nor unpainted. Its
+            # own switch leaves that out, so that the first-frames watch sees
+            # each window as mutter first shows it.
+            wm_env["MUTTER_DEBUG_DISABLE_ANIMATIONS"] = "1"
         command = X_ROWS[self.name]
         if not shutil.which(command[0]):
             raise Failure(f"{command[0]} is not installed (bash setup.sh test installs it)")
@@ -778,31 +794,41 @@ def native_placement_checks(snapshots, seen, figures):
             problems.append(f"{snap['step']}: {name} first stood at {form['compositor first']} and then moved "
                             f"to {form['compositor']}")
     return problems + about_over_start(seen, figures)
-def first_frame_checks(showings, figures):
-    """The showings that had a picture, from their mapping on, of their
-    client area black or showing what lay beneath, as figures and notes.
+
+
+def first_frame_checks(row, showings, figures):
+    """No showing has a picture, from its mapping on, of its frame around a
+    client area black or showing what lay beneath; the figures count those
+    and the pictures of the client area in its X background alone.
 
     Each window's X background is its colour, so that without a compositing
     manager the X server shows it so until the game paints (xfwm4: from 4-18
-    of 49 showings a row to 0-1, two busy loops and eight other rows
-    running); a compositing manager (mutter and KWin on Xvfb) still shows a
-    window once or more before it is painted, for the reasons the README
-    gives: until those are gone these are not counted as faults."""
-    problems = []
+    of 49 showings a row to none); a compositing manager that waits for a
+    window's frame to be drawn (mutter) shows it only once the game painted
+    it, and KWin once the game answered its sync request after painting."""
     unpainted = [s for s in showings if s["unpainted pictures"]]
+    plain = [s for s in showings if s.get("plain pictures")]
     figures["first frames"] = {
         "showings": len(showings),
         "unpainted showings": len(unpainted),
         "last unpainted ms": max((s["last unpainted ms"] for s in unpainted), default=None),
+        "showings with a plain picture": len(plain),
+        "last plain ms": max((s["last plain ms"] for s in plain), default=None),
+        "held pictures": sum(s.get("held pictures", 0) for s in showings),
         "pictures a showing": min((s["pictures"] for s in showings), default=0),
         "watched ms, least": min((s["ms"] for s in showings), default=0),
     }
+    problems = []
     if not showings:
         problems.append("the first-frames watch saw no showing")
     for s in unpainted:
-        problems.append(f"first frames: \"{s['title']}\" at {s['at']}: {s['unpainted pictures']} picture(s) of its client area "
-                        f"unpainted (up to {s['most unpainted']} pixels), from {s['first unpainted ms']} ms "
+        problems.append(f"first frames: \"{s['title']}\" at {s['at']}: {s['unpainted pictures']} picture(s) of its "
+                        f"client area unpainted (up to {s['most unpainted']} pixels), from {s['first unpainted ms']} ms "
                         f"after it was mapped to {s['last unpainted ms']} ms")
+    if row in FIRST_FRAMES_FIGURES_ONLY:
+        for p in problems:
+            print(p + f" (a figure: {FIRST_FRAMES_FIGURES_ONLY[row]})")
+        return []
     return problems
 
 
@@ -1011,8 +1037,7 @@ def main():
         problems, figures = check(row, snapshots)
         problems += check_hold(output)
         if r.showings is not None:
-            for note in first_frame_checks(r.showings, figures):
-                print(note)
+            problems += first_frame_checks(row, r.showings, figures)
         if row in SWAY_ROWS and not x11_row(row) and figures["platform"] != "wayland":
             problems.append(f"with a dead X display named, the game is on {figures['platform']}, not Wayland")
         figures["load"] = loaded
