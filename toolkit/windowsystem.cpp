@@ -319,6 +319,18 @@ void setFrameCounter(xcb_connection_t *connection, FrameCounter &frames, int64_t
     xcb_flush(connection);
 }
 
+// Moves the window's frame counter on to the next odd value (a frame being
+// drawn) or the next even one (drawn), where it does not hold one already.
+void stepFrameCounter(QWindow *window, bool drawing)
+{
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
+        return;
+    const auto frames = frameCounters().find(static_cast<xcb_window_t>(window->winId()));
+    if (frames != frameCounters().end() && (frames->second.value % 2 != 0) != drawing)
+        setFrameCounter(connection, frames->second, frames->second.value + 1);
+}
+
 // A compositing manager answers each frame drawn with _NET_WM_FRAME_DRAWN and
 // _NET_WM_FRAME_TIMINGS, for a client that paces its drawing by them. The
 // program draws only when it has something new to show, and Qt would warn
@@ -480,8 +492,8 @@ uint32_t pixelOf(xcb_connection_t *connection, xcb_window_t window, const QColor
 
 void setBackground(QWindow *window, const QColor &colour)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window || !window->handle())
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
         return;
     const auto native = static_cast<xcb_window_t>(window->winId());
     const uint32_t pixel = pixelOf(connection, native, colour);
@@ -491,8 +503,8 @@ void setBackground(QWindow *window, const QColor &colour)
 
 void countFrames(QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window || !window->handle())
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
         return;
     const auto native = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t property = atom(connection, NetWmSyncRequestCounter);
@@ -533,22 +545,12 @@ void countFrames(QWindow *window)
 
 void frameStarted(QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window || !window->handle())
-        return;
-    const auto frames = frameCounters().find(static_cast<xcb_window_t>(window->winId()));
-    if (frames != frameCounters().end() && frames->second.value % 2 == 0)
-        setFrameCounter(connection, frames->second, frames->second.value + 1);
+    stepFrameCounter(window, true);
 }
 
 void frameDrawn(QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !window || !window->handle())
-        return;
-    const auto frames = frameCounters().find(static_cast<xcb_window_t>(window->winId()));
-    if (frames != frameCounters().end() && frames->second.value % 2 != 0)
-        setFrameCounter(connection, frames->second, frames->second.value + 1);
+    stepFrameCounter(window, false);
 }
 
 void watchFrameExtents(std::function<void(WId, WindowNews)> told)
