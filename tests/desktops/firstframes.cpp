@@ -32,8 +32,10 @@
 // is not on the screen yet, or a compositing manager shows it moving in (as
 // mutter zooms a window in as it maps it), and the picture is counted as
 // held. A picture whose client area is one colour, where the last is not,
-// shows the window's X background before the game painted it: a figure
-// ("plain pictures"), not a fault. What a window mapped later covers is left
+// shows the window's X background before the game painted it (unless it is
+// black), and none of its pixels counts as what lay beneath: a figure
+// ("plain pictures"), not a fault; "first shown ms" is when the first
+// picture with the frame on the screen was taken. What a window mapped later covers is left
 // out of the judgement from the start. (A few pixels may differ for the
 // game's own reasons: a text cursor that blinks, a focus frame that moves.)
 //
@@ -43,7 +45,7 @@
 //    "pictures": 93, "ms": 301.2, "cut": "",
 //    "unpainted pictures": 2, "last unpainted ms": 8.1, "most unpainted": 81200,
 //    "first unpainted ms": 0.4, "held pictures": 3, "plain pictures": 1,
-//    "last plain ms": 4.2}
+//    "last plain ms": 4.2, "first shown ms": 3.1}
 //
 // "ms" is the time the showing was watched, "cut" why it was watched less
 // long ("unmapped"), and the times are since the MapNotify. The
@@ -542,7 +544,7 @@ private:
     {
         Judgement j;
         int framePixels = 0, frameAsBeneath = 0, clientPixels = 0;
-        std::unordered_map<uint32_t, int> colours;
+        std::unordered_map<uint32_t, int> colours, unpaintedColours;
         for (size_t i = 0; i < p.pixels.size(); ++i) {
             const QPoint at = p.area.topLeft() + QPoint(int(i) % p.area.width(), int(i) / p.area.width());
             bool hidden = false;
@@ -563,14 +565,25 @@ private:
             if (v == last.pixels[i] || (v != 0 && v != beneath.pixels[i]))
                 continue;
             ++j.unpainted;
+            ++unpaintedColours[v];
         }
         // Where a twentieth of the frame or more still shows what lay
         // beneath, the frame is not (all) there yet.
         j.shown = framePixels == 0 || frameAsBeneath * 20 < framePixels;
         int most = 0;
-        for (const auto &[colour, n] : colours)
-            most = std::max(most, n);
+        uint32_t mostColour = 0;
+        for (const auto &[colour, n] : colours) {
+            if (n > most) {
+                most = n;
+                mostColour = colour;
+            }
+        }
         j.plain = clientPixels > 0 && most * 100 >= clientPixels * 99;
+        // A client area of one colour but black is the window's X background,
+        // which the server filled it with: not what lay beneath, even where
+        // that had the same colour (another window's background).
+        if (j.plain && mostColour != 0)
+            j.unpainted -= unpaintedColours[mostColour];
         return j;
     }
 
@@ -584,7 +597,7 @@ private:
         o[QStringLiteral("ms")] = qRound((nowMs() - s.mapped) * 10) / 10.0;
         o[QStringLiteral("cut")] = s.cut;
         int bad = 0, most = 0, held = 0, plain = 0;
-        double first = -1, last = -1, lastPlain = -1;
+        double first = -1, last = -1, lastPlain = -1, firstShown = -1;
         if (!s.seen.empty()) {
             const Picture &final = s.seen.back().picture;
             for (size_t i = 0; i + 1 < s.seen.size(); ++i) {
@@ -602,6 +615,8 @@ private:
                     ++held;
                     continue;
                 }
+                if (firstShown < 0)
+                    firstShown = s.seen[i].at;
                 if (j.plain && !judge(*reference, s.seen[i].area, *reference, *s.seen[i].beneath, s.over).plain) {
                     ++plain;
                     lastPlain = s.seen[i + 1].at;
@@ -623,6 +638,8 @@ private:
                 for (const Showing::Seen &seen : s.seen)
                     image(seen.picture).save(stem + QStringLiteral("-%1ms.png").arg(seen.at, 0, 'f', 1));
             }
+            if (firstShown < 0)
+                firstShown = s.seen.back().at;
             paste(final);
         }
         o[QStringLiteral("distinct pictures")] = int(s.seen.size());
@@ -636,6 +653,7 @@ private:
         o[QStringLiteral("held pictures")] = held;
         o[QStringLiteral("plain pictures")] = plain;
         o[QStringLiteral("last plain ms")] = qRound(lastPlain * 10) / 10.0;
+        o[QStringLiteral("first shown ms")] = qRound(firstShown * 10) / 10.0;
         std::printf("%s\n", QJsonDocument(o).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
     }

@@ -815,6 +815,7 @@ def first_frame_checks(row, showings, figures):
         "showings with a plain picture": len(plain),
         "last plain ms": max((s["last plain ms"] for s in plain), default=None),
         "held pictures": sum(s.get("held pictures", 0) for s in showings),
+        "first shown ms, latest": max((s.get("first shown ms", -1) for s in showings), default=None),
         "pictures a showing": min((s["pictures"] for s in showings), default=0),
         "watched ms, least": min((s["ms"] for s in showings), default=0),
     }
