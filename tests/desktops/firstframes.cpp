@@ -4,13 +4,15 @@
 // Watches what the screen shows of the game's windows from the moment each is
 // mapped, for the desktop matrix (matrix.py).
 //
-//     firstframes SOURCE CLASS [MS]
+//     firstframes SOURCE CLASS [MS [BACKGROUND]]
 //
 // On the X display named by DISPLAY it hears every window mapped (MapNotify
 // on the root window, the window manager's frame or the client itself) whose
 // client's WM_CLASS names CLASS, and from that moment takes pictures of the
 // screen where the window stands, back to back, for MS milliseconds (300 by
-// default), or until the window is unmapped, whichever comes first; where
+// default), or until the window is unmapped, whichever comes first (a
+// client the X server maps again on the root window as its window manager
+// ends is no showing of the game's); where
 // the window manager moves the frame meanwhile, the pictures follow it. SOURCE says who takes them:
 //
 //   x     the X server: GetImage of the root window (the screen as shown,
@@ -36,7 +38,9 @@
 // black), and none of its pixels counts as what lay beneath: a figure
 // ("plain pictures"), not a fault; "first shown ms" is when the first
 // picture with the frame on the screen was taken. What a window mapped later covers is left
-// out of the judgement from the start. (A few pixels may differ for the
+// out of the judgement from the start. BACKGROUND (RRGGBB) names a colour
+// the client windows may have been given as their X background in place of
+// their own, which like theirs is never what lay beneath. (A few pixels may differ for the
 // game's own reasons: a text cursor that blinks, a focus frame that moves.)
 //
 // One JSON line a showing, on standard output:
@@ -77,6 +81,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -257,11 +263,13 @@ struct Showing {
 
 class Watch {
 public:
-    Watch(xcb_connection_t *c, std::unique_ptr<Source> source, QByteArray wantedClass, double ms)
+    Watch(xcb_connection_t *c, std::unique_ptr<Source> source, QByteArray wantedClass, double ms,
+          std::optional<uint32_t> background)
         : m_c(c)
         , m_source(std::move(source))
         , m_class(std::move(wantedClass))
         , m_ms(ms)
+        , m_background(background)
     {
         xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         m_root = screen->root;
@@ -390,7 +398,7 @@ private:
             for (auto &[top, watched] : m_showings)
                 watched.over[m->window].append(mappedFrame);
             const xcb_window_t client = gameClient(m->window);
-            if (!client)
+            if (!client || m_putBack.erase(m->window))
                 break;
             Showing s;
             s.top = m->window;
@@ -426,6 +434,14 @@ private:
                 s.transparent = now;
                 ++s.opacityChanges;
             }
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            auto *r = reinterpret_cast<xcb_reparent_notify_event_t *>(e);
+            if (r->event == m_root && r->parent == m_root)
+                m_putBack.insert(r->window);
+            else if (r->event == m_root)
+                m_putBack.erase(r->window);  // framed by a window manager
             break;
         }
         case XCB_UNMAP_NOTIFY: {
@@ -539,8 +555,8 @@ private:
     // A picture of the frame, its client area at client, against the last
     // one and what lay beneath. Pixels under a window mapped later are left
     // out.
-    static Judgement judge(const Picture &p, const QRect &client, const Picture &last, const Picture &beneath,
-                           const std::map<xcb_window_t, QList<QRect>> &over)
+    Judgement judge(const Picture &p, const QRect &client, const Picture &last, const Picture &beneath,
+                    const std::map<xcb_window_t, QList<QRect>> &over) const
     {
         Judgement j;
         int framePixels = 0, frameAsBeneath = 0, clientPixels = 0;
@@ -562,7 +578,7 @@ private:
             }
             ++clientPixels;
             ++colours[v];
-            if (v == last.pixels[i] || (v != 0 && v != beneath.pixels[i]))
+            if (v == last.pixels[i] || (v != 0 && v != beneath.pixels[i]) || (m_background && v == *m_background))
                 continue;
             ++j.unpainted;
             ++unpaintedColours[v];
@@ -662,6 +678,10 @@ private:
     std::unique_ptr<Source> m_source;
     QByteArray m_class;
     double m_ms;
+    std::optional<uint32_t> m_background;
+    // The clients put back on the root window as their window manager ended:
+    // the X server maps them again there.
+    std::set<xcb_window_t> m_putBack;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     QRect m_screen;
     xcb_atom_t m_atomOpacity = XCB_ATOM_NONE;
@@ -681,7 +701,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: firstframes x|kwin|gnome CLASS [MS]\n");
+        std::fprintf(stderr, "usage: firstframes x|kwin|gnome CLASS [MS [BACKGROUND]]\n");
         return 2;
     }
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
@@ -699,6 +719,9 @@ int main(int argc, char **argv)
         source = std::make_unique<GnomeSource>();
     else
         return 2;
-    Watch watch(c, std::move(source), argv[2], argc > 3 ? std::atof(argv[3]) : 300.0);
+    std::optional<uint32_t> background;
+    if (argc > 4)
+        background = uint32_t(std::strtoul(argv[4], nullptr, 16));
+    Watch watch(c, std::move(source), argv[2], argc > 3 ? std::atof(argv[3]) : 300.0, background);
     return watch.run();
 }

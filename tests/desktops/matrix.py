@@ -136,12 +136,8 @@ SESSION_ROWS = {
 PROBE = 0xfe01fd
 COMPOSITING = ("mutter", "kwin", "kwin-xwayland", "gnome-xwayland")
 # The rows whose first-frames watch counts unpainted showings as figures, not
-# faults, each with the reason.
-FIRST_FRAMES_FIGURES_ONLY = {
-    "xfwm4": "now and then a showing's first pictures show xfwm4's frame around a client area still black or "
-             "showing what lay beneath, 1-7 ms after the mapping (3 of 49 showings in one run of four); "
-             "its cause is not found yet",
-}
+# faults, each with the reason (row: reason): none now.
+FIRST_FRAMES_FIGURES_ONLY = {}
 
 # The definitions: outer sizes, or (countdown window) the client size and the
 # outer widths its handlers set.
@@ -576,7 +572,9 @@ class Row:
             env["ZUMBALO_AGENT_TILING"] = "1"
         watch = None
         if self.first_frames and self.name in X_ROWS:
-            watch = self.spawn([self.first_frames, "x", "zumbalo"], self.env, "firstframes.log")
+            # The agent's probe background stands in for each window's own.
+            watch = self.spawn([self.first_frames, "x", "zumbalo", "300", f"{PROBE:06x}"], self.env,
+                               "firstframes.log")
             wait_for("the first-frames watch", lambda: '"ready"' in self.log("firstframes.log"), 20)
         game = self.spawn([local_program], env, "game.log")
         restarts = 0
