@@ -65,10 +65,12 @@ What is checked, on every row:
     (the window's surface less Qt's own decorations) from sway's output with
     grim, so that a pixel painted transparent shows too (natively under
     GNOME Shell and KWin nothing is counted);
-  - on the X rows, given --first-frames, no picture of any showing shows
+  - on the X rows and the Xwayland rows of GNOME Shell and KWin, given
+    --first-frames, no picture of any showing shows
     the window's frame around a client area black or showing what lay
-    beneath: pictures of the screen taken back to back from the frame's
-    MapNotify on, for 300 ms (firstframes.cpp); the figures give how many
+    beneath: pictures of the screen (the X server's, or the compositor's
+    screenshots) taken back to back from the frame's MapNotify on, for
+    300 ms (firstframes.cpp); the figures give how many
     pictures showed the client area in one colour (the window's X
     background, before the game painted it) and the latest such picture
     after the mapping; a row in FIRST_FRAMES_FIGURES_ONLY gives the unpainted
@@ -136,8 +138,13 @@ SESSION_ROWS = {
 PROBE = 0xfe01fd
 COMPOSITING = ("mutter", "kwin", "kwin-xwayland", "gnome-xwayland")
 # The rows whose first-frames watch counts unpainted showings as figures, not
-# faults, each with the reason (row: reason): none now.
-FIRST_FRAMES_FIGURES_ONLY = {}
+# faults, each with the reason.
+FIRST_FRAMES_FIGURES_ONLY = {
+    "kwin-xwayland": "KWin 5.27 shows an X window once it answers its sync request, and sends a frame's done only "
+                     "to the windows it shows; Xwayland sends no new buffer of a window while a frame is not "
+                     "done: the first buffer KWin shows is Xwayland's first, sent at some showings before the "
+                     "game's paint reached it",
+}
 
 # The definitions: outer sizes, or (countdown window) the client size and the
 # outer widths its handlers set.
@@ -571,9 +578,13 @@ class Row:
         if self.name in SWAY_ROWS:
             env["ZUMBALO_AGENT_TILING"] = "1"
         watch = None
-        if self.first_frames and self.name in X_ROWS:
+        # The pictures are the X server's on the X rows, the compositor's on
+        # the Xwayland rows of GNOME Shell and KWin.
+        source = "x" if self.name in X_ROWS else SESSION_ROWS[self.name][0] if x11_row(self.name) \
+            and self.name in SESSION_ROWS else None
+        if self.first_frames and source:
             # The agent's probe background stands in for each window's own.
-            watch = self.spawn([self.first_frames, "x", "zumbalo", "300", f"{PROBE:06x}"], self.env,
+            watch = self.spawn([self.first_frames, source, "zumbalo", "300", f"{PROBE:06x}"], self.env,
                                "firstframes.log")
             wait_for("the first-frames watch", lambda: '"ready"' in self.log("firstframes.log"), 20)
         game = self.spawn([local_program], env, "game.log")
