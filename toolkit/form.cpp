@@ -392,6 +392,14 @@ void TForm::prepareNativeWindow()
         return;
     create();
     windowHandle()->installEventFilter(this);
+    // Until the program paints it, the window shows its colour (that of its
+    // client area, which takes up nearly all of it), not black or what lay
+    // beneath it.
+    const QWidget *client = centralWidget() ? centralWidget() : this;
+    toolkit::setBackground(windowHandle(), client->palette().color(QPalette::Window));
+    // A compositing manager that waits for a frame to be drawn shows each
+    // showing only once Qt has painted it.
+    toolkit::countFrames(windowHandle());
     TForm *main = mainForm();
     if (m_position == poMainFormCenter && main && main != this) {
         // A window centred over the main window belongs to it: window
@@ -443,6 +451,9 @@ void TForm::setVisible(bool visible)
     if (visible && !isVisible()) {
         prepareNativeWindow();
         m_placement.show();
+        // Before Qt maps the window: its frame is drawn once it is exposed.
+        toolkit::frameStarted(windowHandle());
+        m_drawingFrame = true;
     } else if (!visible && isVisible()) {
         // On native Wayland with Qt before 6.4.3 the window hides only once
         // no frame of it is outstanding, which aborts no program; until then
@@ -517,6 +528,13 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         repaintAfterDecorations();
         if (!m_carryingOut)
             m_placement.geometryTold();
+    }
+    if (m_drawingFrame && windowHandle()->isExposed()) {
+        // Qt paints the exposed window and puts it on the X connection as it
+        // handles this event, after this filter: the frame is drawn once it
+        // has.
+        m_drawingFrame = false;
+        QMetaObject::invokeMethod(this, [this] { toolkit::frameDrawn(windowHandle()); }, Qt::QueuedConnection);
     }
     if (!m_onScreen && windowHandle()->isExposed()) {
         m_onScreen = true;

@@ -202,6 +202,7 @@ private:
     QTimer m_frameWait;        // ends the wait for the frame asked for
     bool m_carryingOut = false;  // resizing or moving the window as the placement asked
     bool m_onScreen = false;     // came onto the screen once
+    bool m_drawingFrame = false;  // shown, its first frame of the showing not drawn yet
     QMargins m_exposedFrame;   // the frame Qt told when the window was last exposed
 };
 

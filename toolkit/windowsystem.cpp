@@ -9,12 +9,14 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <xcb/sync.h>
 #include <xcb/xcb.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <memory>
 
 namespace toolkit {
@@ -56,6 +58,9 @@ enum Atom {
     WmS0,
     MotifWmHints,
     TimeMark,
+    NetWmSyncRequestCounter,
+    NetWmFrameDrawn,
+    NetWmFrameTimings,
     AtomCount
 };
 
@@ -65,7 +70,8 @@ xcb_atom_t atom(xcb_connection_t *connection, Atom which)
         "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",
         "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
         "_NET_WM_STATE_FULLSCREEN", "_NET_WM_ALLOWED_ACTIONS", "_NET_SUPPORTING_WM_CHECK", "WM_S0",
-        "_MOTIF_WM_HINTS", "_ZUMBALO_TIME_MARK"};
+        "_MOTIF_WM_HINTS", "_ZUMBALO_TIME_MARK",
+        "_NET_WM_SYNC_REQUEST_COUNTER", "_NET_WM_FRAME_DRAWN", "_NET_WM_FRAME_TIMINGS"};
     static xcb_connection_t *internedFor = nullptr;
     static std::array<xcb_atom_t, AtomCount> atoms{};
     if (internedFor != connection) {
@@ -291,6 +297,68 @@ private:
     std::function<void(quint32)> m_told;
 };
 
+// A window's frame counter and the value it holds: odd while a frame is
+// being drawn, even once it is.
+struct FrameCounter {
+    xcb_sync_counter_t counter = XCB_NONE;
+    int64_t value = 0;
+};
+
+// The frame counters of the program's native windows.
+std::map<xcb_window_t, FrameCounter> &frameCounters()
+{
+    static std::map<xcb_window_t, FrameCounter> counters;
+    return counters;
+}
+
+void setFrameCounter(xcb_connection_t *connection, FrameCounter &frames, int64_t value)
+{
+    frames.value = value;
+    const xcb_sync_int64_t wire{int32_t(value >> 32), uint32_t(value & 0xffffffffu)};
+    xcb_sync_set_counter(connection, frames.counter, wire);
+    xcb_flush(connection);
+}
+
+// Moves the window's frame counter on to the next odd value (a frame being
+// drawn) or the next even one (drawn), where it does not hold one already.
+void stepFrameCounter(QWindow *window, bool drawing)
+{
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
+        return;
+    const auto frames = frameCounters().find(static_cast<xcb_window_t>(window->winId()));
+    if (frames != frameCounters().end() && (frames->second.value % 2 != 0) != drawing)
+        setFrameCounter(connection, frames->second, frames->second.value + 1);
+}
+
+// A compositing manager answers each frame drawn with _NET_WM_FRAME_DRAWN and
+// _NET_WM_FRAME_TIMINGS, for a client that paces its drawing by them. The
+// program draws only when it has something new to show, and Qt would warn
+// of each such message as unknown: they go no further.
+class FrameAnswersFilter : public QAbstractNativeEventFilter {
+public:
+    FrameAnswersFilter(xcb_atom_t drawn, xcb_atom_t timings)
+        : m_drawn(drawn)
+        , m_timings(timings)
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto *client = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        return (client->type == m_drawn || client->type == m_timings) && frameCounters().count(client->window);
+    }
+
+private:
+    xcb_atom_t m_drawn;
+    xcb_atom_t m_timings;
+};
+
 } // namespace
 
 bool watchTimeMarks(std::function<void(quint32)> told)
@@ -387,6 +455,102 @@ void sendGeometry(QWindow *window, const QRect &geometry)
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
     xcb_flush(connection);
+}
+
+// The pixel value of the colour in the window's visual, each component
+// scaled into its mask.
+uint32_t pixelOf(xcb_connection_t *connection, xcb_window_t window, const QColor &colour)
+{
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
+        &std::free);
+    const xcb_visualtype_t *visual = nullptr;
+    for (xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+         attributes && !visual && screens.rem; xcb_screen_next(&screens)) {
+        for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(screens.data); !visual && depths.rem;
+             xcb_depth_next(&depths)) {
+            for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(depths.data); v.rem; xcb_visualtype_next(&v)) {
+                if (v.data->visual_id == attributes->visual) {
+                    visual = v.data;
+                    break;
+                }
+            }
+        }
+    }
+    const auto scaled = [](int component, uint32_t mask) -> uint32_t {
+        if (!mask)
+            return 0;
+        const int shift = __builtin_ctz(mask);
+        const uint32_t largest = mask >> shift;
+        return (uint32_t(component) * largest + 127) / 255 << shift;
+    };
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
+        return uint32_t(colour.rgb() & 0xffffff);
+    return scaled(colour.red(), visual->red_mask) | scaled(colour.green(), visual->green_mask)
+         | scaled(colour.blue(), visual->blue_mask);
+}
+
+void setBackground(QWindow *window, const QColor &colour)
+{
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
+        return;
+    const auto native = static_cast<xcb_window_t>(window->winId());
+    const uint32_t pixel = pixelOf(connection, native, colour);
+    xcb_change_window_attributes(connection, native, XCB_CW_BACK_PIXEL, &pixel);
+    xcb_flush(connection);
+}
+
+void countFrames(QWindow *window)
+{
+    xcb_connection_t *connection = connectionOf(window);
+    if (!connection)
+        return;
+    const auto native = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t property = atom(connection, NetWmSyncRequestCounter);
+    if (property == XCB_ATOM_NONE)
+        return;
+    // Qt's own counter, which it makes with the window where the X server
+    // has SYNC; a window that already names two counts its frames.
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, false, native, property, XCB_ATOM_CARDINAL, 0, 2),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != int(sizeof(uint32_t)))
+        return;
+    FrameCounter frames;
+    frames.counter = xcb_generate_id(connection);
+    xcb_sync_create_counter(connection, frames.counter, xcb_sync_int64_t{0, 0});
+    const uint32_t counters[] = {*static_cast<const uint32_t *>(xcb_get_property_value(reply.get())),
+                                 frames.counter};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, property, XCB_ATOM_CARDINAL, 32, 2, counters);
+    xcb_flush(connection);
+    frameCounters()[native] = frames;
+    // The counter goes with the program's connection; its entry with the window.
+    QObject::connect(window, &QObject::destroyed, [native] { frameCounters().erase(native); });
+
+    static FrameAnswersFilter *filter = nullptr;
+    if (!filter) {
+        // Lives as long as the application, which removes it when it goes.
+        filter = new FrameAnswersFilter(atom(connection, NetWmFrameDrawn), atom(connection, NetWmFrameTimings));
+        QCoreApplication::instance()->installNativeEventFilter(filter);
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] {
+            delete filter;
+            filter = nullptr;
+            frameCounters().clear();
+        });
+    }
+}
+
+void frameStarted(QWindow *window)
+{
+    stepFrameCounter(window, true);
+}
+
+void frameDrawn(QWindow *window)
+{
+    stepFrameCounter(window, false);
 }
 
 void watchFrameExtents(std::function<void(WId, WindowNews)> told)

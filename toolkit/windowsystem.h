@@ -16,6 +16,7 @@
 
 #include <QtCore/QRect>
 #include <QtCore/qglobal.h>
+#include <QtGui/QColor>
 #include <QtGui/qwindowdefs.h>
 
 #include <functional>
@@ -47,6 +48,33 @@ bool maximisedOnlyByWindowManager(QWindow *window);
 // whatever Qt believes the window has: Qt sends no geometry it thinks the
 // window has already. Does nothing off X11.
 void sendGeometry(QWindow *window, const QRect &geometry);
+
+// Gives the native window a background of the colour: the X server fills the
+// window with it wherever the program has not painted yet (as it is mapped,
+// and where it grows), instead of leaving what lay beneath or black there.
+// Does nothing off X11.
+void setBackground(QWindow *window, const QColor &colour);
+
+// Makes the native window's frames known to a compositing manager, which
+// then shows each showing of the window only once its first frame is
+// drawn: the window's _NET_WM_SYNC_REQUEST_COUNTER names a second SYNC
+// counter after Qt's own (the extended frame-sync protocol of EWMH, which
+// mutter honours), odd while a frame is being drawn and even once it is.
+// Qt makes the first counter, which answers the window manager's sync
+// requests, and paints the window; it knows nothing of frames. Does nothing
+// off X11, or where Qt made no counter (an X server without SYNC).
+void countFrames(QWindow *window);
+
+// Marks the window's frame counter odd: a frame is being drawn. Called
+// before the window is mapped, so that a compositing manager that manages
+// it then holds its picture back until frameDrawn(). A counter odd already
+// (a showing hidden before it was drawn) stays as it is.
+void frameStarted(QWindow *window);
+
+// Marks the window's frame counter even: the frame is drawn. Called once
+// Qt has put the window's painting on the X connection, which the counter's
+// change follows; the compositing manager then shows the window with it.
+void frameDrawn(QWindow *window);
 
 // What the window manager told of one of the program's native windows.
 enum class WindowNews {

@@ -952,6 +952,10 @@ protected:
                 for (uint32_t v : x->property(xcb_window_t(widget->internalWinId()), "_NET_FRAME_EXTENTS"))
                     told.append(int(v));
                 extentsAtShow()[widget->objectName()] = told;
+                // The game makes its other windows' native windows after
+                // the agent started: each gets the probe background as it
+                // is shown, before it is mapped.
+                x->probeBackground(xcb_window_t(widget->internalWinId()));
             }
         }
         return false;

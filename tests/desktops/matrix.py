@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 Zumbalo Developers
 """Plays Zumbalo on the desktops that players run, one row of the matrix.
 
-    matrix.py ROW PROGRAM AGENT [REPORT] [--load[=FOLDER]]
+    matrix.py ROW PROGRAM AGENT [REPORT] [--load[=FOLDER]] [--first-frames=WATCH]
 
 ROW is one of openbox, xfwm4, mutter, kwin (each an X server, Xvfb, managed by
 that window manager), xfce (the same with xfwm4 and xfce4-panel, whose top
@@ -24,7 +24,8 @@ machine's two cores busy for the row's whole length. With --load=FOLDER the
 two loops are shared by the loaded rows that run at the same time and name
 the same folder: however many of them run, the machine has two busy loops,
 one per core, from the first one's start to the last one's end, and each row
-has the others' programs on the cores besides.
+has the others' programs on the cores besides. WATCH is firstframes.cpp,
+which takes pictures of each window from its mapping on (X rows).
 
 Under GNOME Shell and KWin the agent also asks the compositor where it has
 each window's frame (GNOME Shell's Eval, in the unsafe mode an extension of
@@ -64,6 +65,16 @@ What is checked, on every row:
     (the window's surface less Qt's own decorations) from sway's output with
     grim, so that a pixel painted transparent shows too (natively under
     GNOME Shell and KWin nothing is counted);
+  - on the X rows and the Xwayland rows of GNOME Shell and KWin, given
+    --first-frames, no picture of any showing shows
+    the window's frame around a client area black or showing what lay
+    beneath: pictures of the screen (the X server's, or the compositor's
+    screenshots) taken back to back from the frame's MapNotify on, for
+    300 ms (firstframes.cpp); the figures give how many
+    pictures showed the client area in one colour (the window's X
+    background, before the game painted it) and the latest such picture
+    after the mapping; a row in FIRST_FRAMES_FIGURES_ONLY gives the unpainted
+    showings as figures alone, with the reason;
   - on sway's native Wayland, every shown window's surface fills the area
     sway gives it (its tile, or its floating size), and a tiled window takes
     its tile the same way at every showing;
@@ -126,6 +137,14 @@ SESSION_ROWS = {
 # The colour no window of the game paints (agent.cpp's probe).
 PROBE = 0xfe01fd
 COMPOSITING = ("mutter", "kwin", "kwin-xwayland", "gnome-xwayland")
+# The rows whose first-frames watch counts unpainted showings as figures, not
+# faults, each with the reason.
+FIRST_FRAMES_FIGURES_ONLY = {
+    "kwin-xwayland": "KWin 5.27 shows an X window once it answers its sync request, and sends a frame's done only "
+                     "to the windows it shows; Xwayland sends no new buffer of a window while a frame is not "
+                     "done: the first buffer KWin shows is Xwayland's first, sent at some showings before the "
+                     "game's paint reached it",
+}
 
 # The definitions: outer sizes, or (countdown window) the client size and the
 # outer widths its handlers set.
@@ -188,6 +207,8 @@ class Row:
         self.close_command = None
         self.as_user = []  # prefix that runs a command as the session's user
         self.bus_pids = []  # the D-Bus daemons the row started
+        self.first_frames = None  # the first-frames watch (firstframes.cpp), if given
+        self.showings = None  # what it saw of each showing
         # sway refuses to run as root: there the compositor and the game run as nobody.
         self.user = pwd.getpwnam("nobody") if name in SWAY_ROWS and os.geteuid() == 0 else None
 
@@ -233,6 +254,13 @@ class Row:
         wm_env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.start_bus(env))
         if self.name == "kwin":
             wm_env["QT_QPA_PLATFORM"] = "xcb"
+        if self.name == "mutter":
+            # mutter zooms and fades each window in as it maps it, and out as
+            # it goes, over what lies beneath: a picture of the screen
+            # meanwhile shows neither the window as drawn nor unpainted. Its
+            # own switch leaves that out, so that the first-frames watch sees
+            # each window as mutter first shows it.
+            wm_env["MUTTER_DEBUG_DISABLE_ANIMATIONS"] = "1"
         command = X_ROWS[self.name]
         if not shutil.which(command[0]):
             raise Failure(f"{command[0]} is not installed (bash setup.sh test installs it)")
@@ -549,6 +577,16 @@ class Row:
             env["ZUMBALO_AGENT_X_CLICKS"] = "1"  # real clicks on the start window under About
         if self.name in SWAY_ROWS:
             env["ZUMBALO_AGENT_TILING"] = "1"
+        watch = None
+        # The pictures are the X server's on the X rows, the compositor's on
+        # the Xwayland rows of GNOME Shell and KWin.
+        source = "x" if self.name in X_ROWS else SESSION_ROWS[self.name][0] if x11_row(self.name) \
+            and self.name in SESSION_ROWS else None
+        if self.first_frames and source:
+            # The agent's probe background stands in for each window's own.
+            watch = self.spawn([self.first_frames, source, "zumbalo", "300", f"{PROBE:06x}"], self.env,
+                               "firstframes.log")
+            wait_for("the first-frames watch", lambda: '"ready"' in self.log("firstframes.log"), 20)
         game = self.spawn([local_program], env, "game.log")
         restarts = 0
         # Within ctest's own limit for the row, so that a row that hangs
@@ -573,6 +611,11 @@ class Row:
         if code != 0:
             raise Failure(f"closing the start window ended the game with code {code}:\n" + output)
         snapshots = [json.loads(line[6:]) for line in output.splitlines() if line.startswith("AGENT {")]
+        self.showings = None
+        if watch:
+            stop(watch)
+            self.showings = [json.loads(line) for line in self.log("firstframes.log").splitlines()
+                             if line.startswith('{"at"')]
         return snapshots, output
 
     def load(self, shared=None):
@@ -762,6 +805,43 @@ def native_placement_checks(snapshots, seen, figures):
     return problems + about_over_start(seen, figures)
 
 
+def first_frame_checks(row, showings, figures):
+    """No showing has a picture, from its mapping on, of its frame around a
+    client area black or showing what lay beneath; the figures count those
+    and the pictures of the client area in its X background alone.
+
+    Each window's X background is its colour, so that without a compositing
+    manager the X server shows it so until the game paints (xfwm4: from 4-18
+    of 49 showings a row to none); a compositing manager that waits for a
+    window's frame to be drawn (mutter) shows it only once the game painted
+    it, and KWin once the game answered its sync request after painting."""
+    unpainted = [s for s in showings if s["unpainted pictures"]]
+    plain = [s for s in showings if s.get("plain pictures")]
+    figures["first frames"] = {
+        "showings": len(showings),
+        "unpainted showings": len(unpainted),
+        "last unpainted ms": max((s["last unpainted ms"] for s in unpainted), default=None),
+        "showings with a plain picture": len(plain),
+        "last plain ms": max((s["last plain ms"] for s in plain), default=None),
+        "held pictures": sum(s.get("held pictures", 0) for s in showings),
+        "first shown ms, latest": max((s.get("first shown ms", -1) for s in showings), default=None),
+        "pictures a showing": min((s["pictures"] for s in showings), default=0),
+        "watched ms, least": min((s["ms"] for s in showings), default=0),
+    }
+    problems = []
+    if not showings:
+        problems.append("the first-frames watch saw no showing")
+    for s in unpainted:
+        problems.append(f"first frames: \"{s['title']}\" at {s['at']}: {s['unpainted pictures']} picture(s) of its "
+                        f"client area unpainted (up to {s['most unpainted']} pixels), from {s['first unpainted ms']} ms "
+                        f"after it was mapped to {s['last unpainted ms']} ms")
+    if row in FIRST_FRAMES_FIGURES_ONLY:
+        for p in problems:
+            print(p + f" (a figure: {FIRST_FRAMES_FIGURES_ONLY[row]})")
+        return []
+    return problems
+
+
 def check_hold(output):
     """While About is open, clicks on the start window and its title bar
     leave About active and the start window where it stood (X rows only)."""
@@ -940,7 +1020,8 @@ def main():
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
-    args = [a for a in sys.argv[1:] if not a.startswith("--load")]
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    first_frames = [a.partition("=")[2] for a in sys.argv[1:] if a.startswith("--first-frames=")]
     load = [a for a in sys.argv[1:] if a.startswith("--load")]
     loaded = bool(load)
     shared_load = load[0].partition("=")[2] if load else None
@@ -949,6 +1030,7 @@ def main():
     workdir = tempfile.mkdtemp(prefix=f"zumbalo-{row}-")
     os.chmod(workdir, 0o755)
     r = Row(row, workdir)
+    r.first_frames = first_frames[0] if first_frames else None
     started = time.monotonic()
     try:
         if loaded:
@@ -964,6 +1046,8 @@ def main():
         snapshots, output = r.play(program, agent)
         problems, figures = check(row, snapshots)
         problems += check_hold(output)
+        if r.showings is not None:
+            problems += first_frame_checks(row, r.showings, figures)
         if row in SWAY_ROWS and not x11_row(row) and figures["platform"] != "wayland":
             problems.append(f"with a dead X display named, the game is on {figures['platform']}, not Wayland")
         figures["load"] = loaded

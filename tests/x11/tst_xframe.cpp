@@ -12,7 +12,8 @@
 // plays two window managers' ways that the program must meet: sway's
 // Xwayland, which tiles a window by maximising it, and mutter's estimate of a
 // frame asked for before the window is mapped; and window managers that
-// cannot answer: one killed, one that never answers, one started late.
+// cannot answer: one killed, one that never answers, one started late. And
+// it reads, as mutter does, the counter each window keeps of its frames.
 
 #include "../frames.h"
 #include "../testing.h"
@@ -29,11 +30,13 @@
 #include <QScreen>
 #include <QSignalSpy>
 
+#include <xcb/sync.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -153,6 +156,30 @@ public:
         waitUntilDone();
     }
 
+    // The SYNC counters the window's _NET_WM_SYNC_REQUEST_COUNTER names.
+    std::vector<xcb_sync_counter_t> syncCounters(xcb_window_t window)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, false, window, atom("_NET_WM_SYNC_REQUEST_COUNTER"),
+                                                    XCB_ATOM_CARDINAL, 0, 8),
+                                   nullptr),
+            &std::free);
+        if (!reply || reply->format != 32)
+            return {};
+        const auto *counters = static_cast<const xcb_sync_counter_t *>(xcb_get_property_value(reply.get()));
+        return {counters, counters + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
+    // The counter's value now, or -1 where there is no such counter.
+    int64_t counterValue(xcb_sync_counter_t counter)
+    {
+        std::unique_ptr<xcb_sync_query_counter_reply_t, decltype(&std::free)> reply(
+            xcb_sync_query_counter_reply(m_connection, xcb_sync_query_counter(m_connection, counter), nullptr),
+            &std::free);
+        return reply ? (int64_t(reply->counter_value.hi) << 32) | reply->counter_value.lo : -1;
+    }
+
     // The windows whose frame the program has asked for since the last call.
     std::vector<xcb_window_t> frameRequests()
     {
@@ -250,6 +277,34 @@ private:
     xcb_window_t m_window;
 };
 
+// What a value read at each event of one type to an object was, before the
+// object handles it: at each expose of a window that leaves it exposed, or
+// each paint of a widget.
+class ValuesAt : public QObject {
+public:
+    ValuesAt(QObject *object, QEvent::Type type, std::function<int64_t()> read)
+        : m_type(type)
+        , m_read(std::move(read))
+    {
+        // Installed after the object's own filters: called before them.
+        object->installEventFilter(this);
+    }
+
+    std::vector<int64_t> values;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == m_type
+            && (m_type != QEvent::Expose || static_cast<QWindow *>(watched)->isExposed()))
+            values.push_back(m_read());
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<int64_t()> m_read;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Extents)
@@ -267,6 +322,7 @@ private slots:
     void frameAskedOnlyOfARunningWindowManager();
     void silentWindowManagerWaitedForWithinTheBound();
     void windowManagerStartedLaterIsAsked();
+    void everyShowingCountsItsFrame();
 
 private:
     // The windows built anew, now that the window manager is as the test
@@ -509,6 +565,53 @@ void TestXFrame::windowManagerStartedLaterIsAsked()
     };
     QTRY_VERIFY_WITH_TIMEOUT(form1Asked(), kTimeoutMs);
     QVERIFY(Form1->frameAwaited());
+}
+
+// A compositing manager that waits for a window's frames to be drawn
+// (mutter) reads the second counter the window names after Qt's own: odd
+// from before the window is mapped until it is painted, and even from then
+// on, at every showing. Qt's own counter, which answers sync requests, is
+// left to Qt.
+void TestXFrame::everyShowingCountsItsFrame()
+{
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1, kTimeoutMs));
+    QVERIFY(settleEventLoop(kTimeoutMs));
+    for (TForm *form : {static_cast<TForm *>(Form1), static_cast<TForm *>(Form2)}) {
+        const std::vector<xcb_sync_counter_t> counters = m_manager.syncCounters(xcb_window_t(form->winId()));
+        QCOMPARE(counters.size(), 2u);
+        QCOMPARE(m_manager.counterValue(counters[0]), 0);
+        const xcb_sync_counter_t frames = counters[1];
+        const auto read = [&] { return m_manager.counterValue(frames); };
+        ValuesAt atExpose(form->windowHandle(), QEvent::Expose, read);
+        ValuesAt atPaint(form->centralWidget(), QEvent::Paint, read);
+        // Even: the start window's first showing drawn, the board shown
+        // along with the start window's showings below, or never yet.
+        int64_t drawn = m_manager.counterValue(frames);
+        QCOMPARE(drawn % 2, 0);
+        QCOMPARE(drawn, form == Form1 ? 2 : 4);
+        for (int showing = 0; showing < 2; ++showing) {
+            if (form == Form1)
+                Form2->show();  // the start window hidden, as the game hides it, with another shown
+            form->hide();
+            QVERIFY(settleEventLoop(kTimeoutMs));
+            QCOMPARE(m_manager.counterValue(frames), drawn);
+            atExpose.values.clear();
+            atPaint.values.clear();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form, kTimeoutMs));
+            // Still being drawn as Qt paints the exposed window.
+            QTRY_VERIFY_WITH_TIMEOUT(!atPaint.values.empty(), kTimeoutMs);
+            QVERIFY(!atExpose.values.empty());
+            QCOMPARE(atExpose.values.front(), drawn + 1);
+            QCOMPARE(atPaint.values.front(), drawn + 1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_manager.counterValue(frames), drawn + 2, kTimeoutMs);
+            drawn += 2;
+            if (form == Form1)
+                Form2->hide();
+        }
+        QCOMPARE(m_manager.counterValue(counters[0]), 0);
+    }
 }
 
 int main(int argc, char *argv[])
