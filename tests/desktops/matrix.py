@@ -8,14 +8,16 @@
 ROW is one of openbox, xfwm4, mutter, kwin (each an X server, Xvfb, managed by
 that window manager), xfce (the same with xfwm4 and xfce4-panel, whose top
 panel takes a strip of the screen), sway-wayland (sway's headless backend, the game on
-native Wayland through qt6-wayland, sway drawing the title bars), sway-csd
-(the same, the game drawing its own title bars, as GNOME and weston have it;
+native Wayland through qt6-wayland, sway offering to draw the title bars: it
+draws the countdown's, and the windows whose definitions give their outer
+size draw their own), sway-csd
+(the game drawing every title bar, as GNOME and weston have it;
 on both, DISPLAY names an X display that does not open, which the game passes
 over for the Wayland one)
 or sway-xwayland (the same compositor, the game through its Xwayland),
 kwin-xwayland and kwin-wayland (KWin's Wayland session, headless, the game on
 its Xwayland, or natively with QT_QPA_PLATFORM=wayland, KWin drawing the
-title bars), gnome-xwayland and gnome-wayland (GNOME Shell's, the same; Qt
+countdown's title bar and the others their own), gnome-xwayland and gnome-wayland (GNOME Shell's, the same; Qt
 draws the title bars natively). PROGRAM is the game and AGENT the player that is
 loaded into it (agent.cpp): it plays the road of a player and prints every
 window's frame, client area and controls after each step. REPORT, if given,
@@ -25,7 +27,8 @@ two loops are shared by the loaded rows that run at the same time and name
 the same folder: however many of them run, the machine has two busy loops,
 one per core, from the first one's start to the last one's end, and each row
 has the others' programs on the cores besides. WATCH is firstframes.cpp,
-which takes pictures of each window from its mapping on (X rows).
+which takes pictures of each window from its mapping on (the rows with
+the game on X).
 
 Under GNOME Shell and KWin the agent also asks the compositor where it has
 each window's frame (GNOME Shell's Eval, in the unsafe mode an extension of
@@ -161,31 +164,12 @@ OVERFLOWING = {("Form3", "Label1")}
 # it apart and passes; once it is gone the row says so, and its line here is
 # to go. Nothing else may be listed here.
 KNOWN_FAULTS = [
-    # Natively on KWin, which draws the title bars itself (xdg-decoration),
-    # the windows with title bar buttons stand a title bar's height taller
-    # than their definitions.
-    ("kwin-wayland", "Form1: outer size 328x334 instead of 328x297"),
-    ("kwin-wayland", "Form2: outer size 553x467 instead of 553x430"),
-    ("kwin-wayland", "Form4: outer size 384x356 instead of 384x319"),
-    # Natively on GNOME Shell, the countdown window is first shown at the
-    # screen's top left corner and moved once placed by its final size.
-    ("gnome-wayland", "Form3 first stood at"),
-    # Natively on GNOME Shell, on a loaded machine, the start window was
-    # once first shown wider (472 px), placed by that width, and then
-    # narrowed to its own and moved (found by this row's loaded run).
-    ("gnome-wayland", "Form1 first stood at"),
-    # The same move seen by the countdown's left edge, when the shell had it
-    # still in the corner as it settled, and in the corner under the top bar.
-    ("gnome-wayland", "the countdown window's left edge went from 0 "),
-    ("gnome-wayland", "Form3's frame [0, 0, 355, 264] is not whole in the work area"),
     # Natively on GNOME Shell, the About window is placed as any window, not
-    # over the start window whose dialog it is.
+    # over the start window whose dialog it is: mutter 43 centres a window
+    # over its parent only for a dialog's window type, which a Wayland
+    # window gets only through GTK's own protocol (gtk_surface1.set_modal);
+    # Qt 6.4 sends xdg_toplevel.set_parent alone.
     ("gnome-wayland", "Form4 first shown"),
-    # Natively on GNOME Shell, when the countdown window widens at the
-    # "GO! " tick, the shell's frame of it keeps the first width, by which
-    # it places and constrains the window, while its picture shows the
-    # window wider (found by this row; its cause is not known yet).
-    ("gnome-wayland", "countdown window outer width 355, not 452"),
 ]
 
 # The load: a busy loop, and what runs it once it holds the lock on a file
