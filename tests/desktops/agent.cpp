@@ -69,6 +69,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -94,6 +95,22 @@ QWidget *form(const char *name)
             return w;
     }
     return nullptr;
+}
+
+// The game's windows in the order the program creates them: its top-level
+// windows of the toolkit's form class, FormN by N (each resources/TFormN.ui
+// defines FormN).
+QList<QWidget *> gameWindows()
+{
+    QList<QWidget *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->inherits("TForm"))
+            found << w;
+    }
+    std::sort(found.begin(), found.end(), [](QWidget *a, QWidget *b) {
+        return a->objectName().mid(4).toInt() < b->objectName().mid(4).toInt();
+    });
+    return found;
 }
 
 template <class T = QWidget>
@@ -482,13 +499,12 @@ QList<QWidget *> windowsOver(QWidget *window)
 {
     QList<QWidget *> over;
     bool above = false;
-    for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
-        QWidget *other = form(name);
+    for (QWidget *other : gameWindows()) {
         if (other == window) {
             above = true;
             continue;
         }
-        if (other && other->isVisible() && (above || QLatin1String(name) == "Form4"_L1))
+        if (other->isVisible() && (above || other->objectName() == "Form4"_L1))
             over << other;
     }
     return over;
@@ -913,12 +929,10 @@ public:
         // Painted since shown, per window (any of its widgets): what settles a
         // window where the window system tells nothing more (Wayland).
         qApp->installEventFilter(this);
-        for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
-            if (QWidget *f = form(name)) {
-                m_painted[QLatin1String(name)] = shownAndExposed(name);
-                if (XWatch *x = XWatch::instance(); x && f->internalWinId())
-                    x->probeBackground(xcb_window_t(f->internalWinId()));
-            }
+        for (QWidget *f : gameWindows()) {
+            m_painted[f->objectName()] = shownAndExposed(qPrintable(f->objectName()));
+            if (XWatch *x = XWatch::instance(); x && f->internalWinId())
+                x->probeBackground(xcb_window_t(f->internalWinId()));
         }
         build();
         QTimer::singleShot(0, this, [this] { next(); });
@@ -1034,10 +1048,9 @@ private:
             }
             // The windows the game has hidden are off the screen too (a
             // tiling compositor lays out its tiles anew once they are).
-            for (const char *other : {"Form1", "Form2", "Form3", "Form4"}) {
-                QWidget *o = form(other);
-                if (o && !o->isVisible() && o->internalWinId() && x->viewable(xcb_window_t(o->internalWinId()))) {
-                    m_why = u"%1 hidden by the game but still on the screen"_s.arg(QLatin1String(other));
+            for (QWidget *o : gameWindows()) {
+                if (!o->isVisible() && o->internalWinId() && x->viewable(xcb_window_t(o->internalWinId()))) {
+                    m_why = u"%1 hidden by the game but still on the screen"_s.arg(o->objectName());
                     return false;
                 }
             }
@@ -1064,10 +1077,9 @@ private:
                     }
                 };
                 walk(QJsonDocument::fromJson(tree.readAllStandardOutput()).object());
-                for (const char *other : {"Form1", "Form2", "Form3", "Form4"}) {
-                    QWidget *o = form(other);
-                    if (o && !o->isVisible() && o->internalWinId() && placed.contains(qint64(o->internalWinId()))) {
-                        m_why = u"%1 still in sway's layout"_s.arg(QLatin1String(other));
+                for (QWidget *o : gameWindows()) {
+                    if (!o->isVisible() && o->internalWinId() && placed.contains(qint64(o->internalWinId()))) {
+                        m_why = u"%1 still in sway's layout"_s.arg(o->objectName());
                         return false;
                     }
                 }
@@ -1148,10 +1160,9 @@ private:
     bool settledOnSway(QWidget *f)
     {
         const QList<SwayWindow> windows = swayWindows();
-        for (const char *other : {"Form1", "Form2", "Form3", "Form4"}) {
-            QWidget *o = form(other);
-            if (o && !o->isVisible() && swayWindow(windows, o)) {
-                m_why = u"%1 hidden by the game but still in sway's layout"_s.arg(QLatin1String(other));
+        for (QWidget *o : gameWindows()) {
+            if (!o->isVisible() && swayWindow(windows, o)) {
+                m_why = u"%1 hidden by the game but still in sway's layout"_s.arg(o->objectName());
                 return false;
             }
         }
@@ -1213,17 +1224,15 @@ private:
                 swayTree = swayWindows();
                 swayScreen = swayScreenshot();
             }
-            for (const char *name : {"Form1", "Form2", "Form3", "Form4"}) {
-                QWidget *f = form(name);
-                if (!f)
-                    continue;
+            for (QWidget *f : gameWindows()) {
+                const QString name = f->objectName();
                 QJsonObject o = describe(f, swayTree, swayScreen);
                 if (const CompositorWindow *w = compositorWindow(account, f); w && f->isVisible()) {
                     o[u"compositor"] = rect(w->frame);
-                    if (m_firstSeen.contains(QLatin1String(name)))
-                        o[u"compositor first"] = rect(m_firstSeen.value(QLatin1String(name)));
+                    if (m_firstSeen.contains(name))
+                        o[u"compositor first"] = rect(m_firstSeen.value(name));
                 }
-                forms[QLatin1String(name)] = o;
+                forms[name] = o;
             }
             if (account.valid)
                 line[u"compositor work area"] = rect(account.workArea);
