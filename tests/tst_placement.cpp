@@ -99,6 +99,7 @@ public:
     void waitForAnswer(bool on) override { waiting = on; }
     void frameKnown() override { ++known; }
     void later(Placement::Later work) override { pending.append(work); }
+    void modalBack() override { requests << u"modal back"_qs; }
 };
 
 // One window on one desktop, of a program of its own or of one it shares
@@ -149,7 +150,7 @@ const Step mark = [](Desk &d) { d.window.requests.clear(); };
 // The window system's news.
 const Step mapped = [](Desk &d) {
     d.window.isExposed = true;
-    d.placement.geometryTold();
+    d.placement.geometryTold(false);
 };
 // A window manager's frame extents (X11), told while the window is shown
 // or hidden as it is now.
@@ -175,18 +176,17 @@ Step decorated(QMargins frame)
     return [frame](Desk &d) {
         d.window.told = frame;
         d.window.isExposed = true;
-        d.placement.geometryTold();
+        d.placement.geometryTold(false);
     };
 }
 // The window system hands the window a geometry of its own.
 Step configured(QRect client)
 {
     return [client](Desk &d) {
-        const QSize old = d.window.client.size();
-        d.window.client = client;
-        if (client.size() != old)
+        const QRect old = std::exchange(d.window.client, client);
+        if (client.size() != old.size())
             d.placement.resized(client.size());
-        d.placement.geometryTold();
+        d.placement.geometryTold(client.topLeft() != old.topLeft());
     };
 }
 // The window manager's own word on the state (_NET_WM_STATE) ...
@@ -206,6 +206,10 @@ Step qtState(Qt::WindowStates state)
     };
 }
 const Step released = [](Desk &d) { d.placement.released(); };
+// A modal window of the program opened over the window, which it disables,
+// and closed.
+const Step held = [](Desk &d) { d.placement.hold(true); };
+const Step letGo = [](Desk &d) { d.placement.hold(false); };
 const Step managerStarted = [](Desk &d) {
     d.window.answers = true;
     d.placement.windowManagerStarted();
@@ -375,6 +379,41 @@ void TestPlacement::orderings_data()
     QTest::addRow("another window manager takes over")
         << Frames::WindowManager << (shownOnOpenbox() + Steps{released, frameTold(frames::xfwm4)})
         << QStringList{placed(middle, frames::xfwm4)} << middle;
+
+    // Held under the About window: a move the window manager makes of it
+    // (its title bar dragged) is undone, and minimised (which takes the
+    // About window along) it comes back with the About window, active. Let
+    // go, or hidden and shown again, it is the window manager's as before.
+    QTest::addRow("held, moved by the window manager")
+        << Frames::WindowManager
+        << (shownOnOpenbox() + Steps{held, configured(moved.marginsRemoved(frames::openbox))})
+        << QStringList{placed(middle, frames::openbox)} << middle;
+    QTest::addRow("held, minimised")
+        << Frames::WindowManager << (shownOnOpenbox() + Steps{held, qtState(Qt::WindowMinimized)})
+        << QStringList{u"normal"_qs, u"modal back"_qs} << middle;
+    QTest::addRow("held, let go, minimised and moved")
+        << Frames::WindowManager
+        << (shownOnOpenbox()
+            + Steps{held, letGo, qtState(Qt::WindowMinimized), qtState({}), configured(moved.marginsRemoved(frames::openbox))})
+        << QStringList{} << moved;
+    QTest::addRow("held, hidden, shown, moved")
+        << Frames::WindowManager
+        << (shownOnOpenbox() + Steps{held, hide, show, mapped, mark, configured(moved.marginsRemoved(frames::openbox))})
+        << QStringList{} << moved;
+    // Let go by the window manager while held: mutter told to end leaves the
+    // client where its frame stood, which is undone; the next window manager
+    // frames it where it stood. One with another frame takes it over where
+    // its frame stood, and it is held there.
+    QTest::addRow("held, mutter told to end and started again")
+        << Frames::WindowManager
+        << (onMutter + Steps{held, released, configured(QRect(middle.topLeft(), kOuter.shrunkBy(frames::mutter))),
+                             frameTold(frames::mutter)})
+        << QStringList{placed(middle, frames::mutter), placed(middle, frames::mutter, true)} << middle;
+    QTest::addRow("held, another window manager takes over")
+        << Frames::WindowManager
+        << (shownOnOpenbox() + Steps{held, released, frameTold(frames::xfwm4),
+                                     configured(moved.marginsRemoved(frames::xfwm4))})
+        << QStringList{placed(middle, frames::xfwm4), placed(middle, frames::xfwm4)} << middle;
 
     // Qt draws the title bar (GNOME; KWin and sway, which are left no
     // decoration to offer): made anew at every showing as the window goes on

@@ -109,6 +109,13 @@ public:
         QMetaObject::invokeMethod(&m_form, [form = &m_form, work] { form->m_placement.run(work); },
                                   Qt::QueuedConnection);
     }
+    void modalBack() override
+    {
+        if (QWindow *modal = QGuiApplication::modalWindow()) {
+            modal->showNormal();
+            modal->requestActivate();
+        }
+    }
 
 private:
     QWindow *handle() const { return m_form.windowHandle(); }
@@ -365,7 +372,7 @@ void TForm::loaded()
     for (TUpDown *updown : findChildren<TUpDown *>())
         updown->resolveAssociate(this);
     new toolkit::EditSelections(this);
-    new toolkit::HeldWindow(this);
+    new toolkit::HeldWindow(this, m_placement);
     for (TLabel *label : findChildren<TLabel *>())
         label->fitToCaption();
     m_placement.refit();
@@ -520,15 +527,23 @@ void TForm::repaintAfterDecorations()
     }, Qt::QueuedConnection);
 }
 
+// Qt told the shown window's geometry (moved: the window system gave it a new
+// place), or exposed it. Where the window system tells the frame with the
+// window's geometry (Qt's own decorations on Wayland), it may have changed
+// with it. What the placement's own request changes is no news.
+void TForm::toldGeometry(bool moved)
+{
+    if (isVisible() && !m_carryingOut)
+        m_placement.geometryTold(moved);
+}
+
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != windowHandle() || event->type() != QEvent::Expose)
         return QMainWindow::eventFilter(watched, event);
-    if (isVisible()) {
+    if (isVisible())
         repaintAfterDecorations();
-        if (!m_carryingOut)
-            m_placement.geometryTold();
-    }
+    toldGeometry(false);
     if (m_drawingFrame && windowHandle()->isExposed()) {
         // Qt paints the exposed window and puts it on the X connection as it
         // handles this event, after this filter: the frame is drawn once it
@@ -569,10 +584,7 @@ bool TForm::event(QEvent *event)
     case QEvent::Move:
     case QEvent::Show:
     case QEvent::Resize:
-        // Where the window system tells the frame with the window's geometry
-        // (Qt's own decorations on Wayland), it may have changed with it.
-        if (isVisible() && !m_carryingOut)
-            m_placement.geometryTold();
+        toldGeometry(event->type() == QEvent::Move && event->spontaneous());
         break;
     case QEvent::WindowStateChange:
         m_placement.stateChanged(static_cast<QWindowStateChangeEvent *>(event)->oldState());

@@ -190,6 +190,7 @@ private:
     void showOnWayland();  // the showing itself on Wayland, with Qt's own title bar
     void applyWindowFlags();
     void repaintAfterDecorations();
+    void toldGeometry(bool moved);  // the one way geometry news reach the placement
     QSize controlsExtent() const;  // the bounding box of the client area's controls
     int menuHeight() const;
 

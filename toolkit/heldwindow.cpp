@@ -2,19 +2,20 @@
 // SPDX-FileCopyrightText: 2026 Zumbalo Developers
 #include "toolkit/heldwindow.h"
 
+#include "toolkit/placement.h"
 #include "toolkit/windowsystem.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QRect>
 #include <QWidget>
 #include <QWindow>
 
 namespace toolkit {
 
-HeldWindow::HeldWindow(QWidget *window)
+HeldWindow::HeldWindow(QWidget *window, Placement &placement)
     : QObject(window)
     , m_window(window)
+    , m_placement(placement)
 {
     window->installEventFilter(this);
 }
@@ -33,6 +34,7 @@ void HeldWindow::hold(bool on)
     if (on == m_holding)
         return;
     m_holding = on;
+    m_placement.hold(on);
     QWindow *handle = m_window->windowHandle();
     if (!handle)
         return;
@@ -46,8 +48,6 @@ void HeldWindow::hold(bool on)
     // Nor is it to be moved or minimised meanwhile (the flag change above
     // has Qt write the hints afresh first).
     setMovableByWindowManager(handle, !on);
-    if (on)
-        m_clientPosition = m_window->geometry().topLeft();
 }
 
 bool HeldWindow::eventFilter(QObject *watched, QEvent *event)
@@ -60,25 +60,6 @@ bool HeldWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::WindowUnblocked:
     case QEvent::Hide:
         hold(held());
-        break;
-    case QEvent::Move:
-        // Moved by the window manager while held: back where it stood.
-        // (Put back by its client's place, as the window layer places
-        // windows: a frame position would change how the window manager
-        // reads every later placement of the window.)
-        if (m_holding && event->spontaneous() && m_window->geometry().topLeft() != m_clientPosition)
-            m_window->setGeometry(QRect(m_clientPosition, m_window->size()));
-        break;
-    case QEvent::WindowStateChange:
-        // Minimised by the window manager while held (its minimise box, which
-        // takes the modal window along): both come back, the modal one active.
-        if (m_holding && m_window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized)) {
-            m_window->windowHandle()->showNormal();
-            if (QWindow *modal = QGuiApplication::modalWindow()) {
-                modal->showNormal();
-                modal->requestActivate();
-            }
-        }
         break;
     default:
         break;

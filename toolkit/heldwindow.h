@@ -3,24 +3,27 @@
 #pragma once
 
 #include <QObject>
-#include <QPoint>
 
 class QWidget;
 
 namespace toolkit {
 
+class Placement;
+
 // Keeps a disabled window out of the window manager's hands while a modal
-// window of the program blocks it: a click on it does not ask for it to be
+// window of the program blocks it. A click on it does not ask for it to be
 // activated (the window manager hands the activation to the modal window
-// instead), a move the window manager makes of it (its title bar dragged)
-// is undone, so that it stays where it stood when it was disabled, and so is
-// minimising it (its minimise box, which minimises the modal window with it).
-// Enabled again, the window is the window manager's as before.
+// instead), and the window manager is told it may not move or minimise it.
+// Its placement holds it meanwhile: a move the window manager makes of it all
+// the same (its title bar dragged) is undone, so that it stays where it stood
+// when it was disabled, and so is minimising it (its minimise box, which
+// minimises the modal window with it). Enabled again, the window is the
+// window manager's as before.
 class HeldWindow : public QObject {
     Q_OBJECT
 
 public:
-    explicit HeldWindow(QWidget *window);
+    HeldWindow(QWidget *window, Placement &placement);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,7 +33,7 @@ private:
     bool held() const;
 
     QWidget *m_window;
-    QPoint m_clientPosition;  // where the window stood when it was disabled
+    Placement &m_placement;
     bool m_holding = false;
 };
 

@@ -110,6 +110,9 @@ void Placement::placeAt(const QPoint &framePosition, const QSize &size)
         at = wholeOnScreen(wanted, monitor->available);
     m_framePosition = at;
     const QRect client(clientPosition(at, m_frame), size);
+    // A held window stands where it is placed.
+    if (m_held)
+        m_heldAt = client.topLeft();
     // Qt sends no geometry it believes the window has already. But a window
     // manager may have left a hidden window elsewhere (it moves the client by
     // its frame when it lets it go); and what Qt believes of a shown window
@@ -263,6 +266,31 @@ void Placement::hide()
     const bool left = tiled && m_window.maximisedOnlyByWindowManager();
     m_phase = left ? Phase::LeftToWindowManager : Phase::Hidden;
     m_shrinkWatched = false;
+    m_held = false;
+}
+
+// Held under a modal window of the program, the window stays out of the
+// window manager's hands: it stays where its client stands now (put back by
+// its client's place, as the window layer places windows: a frame position
+// would change how the window manager reads every later placement of the
+// window), and comes back if minimised. Only a shown window is held.
+void Placement::hold(bool held)
+{
+    held = held && shown();
+    if (held && !m_held)
+        m_heldAt = m_window.geometry().topLeft();
+    m_held = held;
+}
+
+// Minimised by the window manager while held (its minimise box, which takes
+// the modal window along): both come back, the modal one active.
+bool Placement::unminimiseHeld()
+{
+    if (!m_held || !(m_window.state() & Qt::WindowMinimized))
+        return false;
+    m_window.setState(Qt::WindowNoState);
+    m_window.modalBack();
+    return true;
 }
 
 // The window manager set or changed the frame. A window manager that stops
@@ -364,13 +392,19 @@ void Placement::decorated()
     m_phase = Phase::Shown;
 }
 
+// Moved by the window manager while held (its title bar dragged), the window
+// goes back where it stood.
+//
 // Where no window manager tells frame extents (Wayland, offscreen), Qt knows
 // the frame once the window is on the screen, with its geometry: Qt's own
 // decorations exist from then on. Until then, the frame last told stands. A
 // window manager's frame extents are read when it sets them: halfway through
 // taking a window over it may have none set yet.
-void Placement::geometryTold()
+void Placement::geometryTold(bool moved)
 {
+    const QRect geometry = m_window.geometry();
+    if (moved && m_held && geometry.topLeft() != m_heldAt)
+        m_window.place(QRect(m_heldAt, geometry.size()), false);
     if (m_frames == Frames::WindowManager || !shown() || !m_window.exposed())
         return;
     readFrame();
@@ -414,7 +448,7 @@ void Placement::frameMaybeChanged()
 
 void Placement::stateChanged(Qt::WindowStates oldState)
 {
-    if (!shown())
+    if (!shown() || unminimiseHeld())
         return;
     const Qt::WindowStates state = m_window.state();
     if ((state & enlarged) && !m_maximisable) {

@@ -6,10 +6,11 @@
 // Where a window stands and what size it has, decided apart from any widget.
 //
 // One Placement belongs to each window. Its inputs are the program's wishes
-// (show, hide, a size set) and the window system's news (a frame told, the
-// window's state changed, a size handed to it, the window let go by its
-// window manager, a window manager started); its outputs are requests to the
-// window (a size, a place, the normal state back, the frame asked for). It
+// (show, hide, a size set, the window held under a modal window) and the
+// window system's news (a frame told, a place or the window's state changed,
+// a size handed to it, the window let go by its window manager, a window
+// manager started); its outputs are requests to the window (a size, a place,
+// the normal state back, the frame asked for, the modal window back). It
 // reads what it needs to know of the window through the same interface
 // (Placement::Window), and keeps nothing of it but what it decided: so the
 // orderings of news that real window managers send can be played to it in a
@@ -31,9 +32,16 @@
 //   LeftToWindowManager hidden while its     (none) it is shown again in that state,
 //                       window manager tiled it      its place and size left to the tile
 //
-// Apart from the phase, the window may be waiting for the answer to its frame
-// request (at most a bound long), and the frame last read may be passed over
-// as not its own (read while maximised).
+// Apart from the phase, these decide what an input does: whether the window
+// waits for the answer to its frame request (at most a bound long); whether
+// the frame last read was passed over as not its own (read while maximised);
+// the frame and the size the window was last fitted to (a frame told that is
+// the one fitted to changes nothing, and a size other than the one fitted to
+// is the player's at hiding); whether the first size handed since the
+// showing is still to come (it may be a decoration's shrink); whether Qt made
+// the decorations as the window went on the screen at its last showing
+// (Wayland: the frame it is shown with again); and whether it is held, and
+// where its client stood when it was.
 
 #include "toolkit/geometry.h"
 
@@ -136,6 +144,9 @@ public:
         virtual void frameKnown() = 0;
         // Hands the work back through the event loop.
         virtual void later(Later work) = 0;
+        // The program's modal window, which holds this one: shown normal
+        // again, and made the active window.
+        virtual void modalBack() = 0;
     };
 
     // What the windows of one program share: the frame the window manager
@@ -159,6 +170,9 @@ public:
     void made();                             // the native window was made (not yet shown)
     void show();                             // before the window goes on the screen
     void hide();                             // as the window goes
+    // The shown window is held (disabled, and blocked by a modal window of
+    // the program), or let go of.
+    void hold(bool held);
 
     // The window system's news.
     void frameTold(bool toldWhileHidden);    // X11: frame extents set or changed
@@ -167,12 +181,11 @@ public:
     void windowManagerStarted();             // X11: a window manager started
     void answerWaitOver();                   // the bound passed without an answer
     void decorated();                        // Wayland: Qt made its decorations at a showing
-    void geometryTold();                     // Qt told a geometry or an expose
+    void geometryTold(bool moved);           // Qt told a geometry or an expose; moved: by the window system
     void stateChanged(Qt::WindowStates oldState);  // Qt's state of the window changed
     void resized(const QSize &size);         // the window system handed it a size
     void run(Later work);                    // work handed back by the event loop
 
-    Phase phase() const { return m_phase; }
     bool shown() const;
     // The window's own frame, as last told; none before it was.
     QMargins frame() const { return m_frame; }
@@ -195,6 +208,7 @@ private:
     bool keptAtHiding() const;
     void keepAtHiding();
     bool framedNormally() const;
+    bool unminimiseHeld();
 
     Window &m_window;
     Program &m_program;
@@ -212,6 +226,8 @@ private:
     bool m_framePassedOver = false;  // last read while enlarged: not the window's own
     bool m_shrinkWatched = false;    // shown, and no size handed to it since
     bool m_decoratedAtShowing = false;  // Qt's decorations made as it was last shown (Wayland)
+    bool m_held = false;             // shown and held under a modal window
+    QPoint m_heldAt;                 // where its client stands while it is held
 };
 
 } // namespace toolkit
