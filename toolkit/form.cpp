@@ -616,8 +616,6 @@ void TForm::closeEvent(QCloseEvent *event)
         return;
     TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
     emit closing(action);
-    if (action == TCloseAction::caNone)
-        return;
     if (isMain) {
         event->accept();
         // Ends the event loop at once: quit() would first ask every window to

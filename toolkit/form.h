@@ -17,7 +17,6 @@
 
 // What happens to a window after its close handler has run.
 enum class TCloseAction {
-    caNone,  // the close is refused
     caHide,  // the window is hidden (the rule for every window but the main one)
     caFree,  // the window goes away; for the main window this ends the program
 };
@@ -56,7 +55,7 @@ public:
     // Where the window is placed the first time it is shown.
     enum TPosition {
         poDesigned,        // where the definition put it
-        poScreenCenter,    // centred on its screen
+        poScreenCenter,    // centred on the primary monitor
         poMainFormCenter,  // centred over the main window, as its dialog
     };
     Q_ENUM(TPosition)
@@ -151,7 +150,7 @@ signals:
     void frameKnown();
     // The window came onto the screen for the first time.
     void firstOnScreen();
-    // The player asked to close the window; the handler may change the action.
+    // The player asked to close the window; the handler is told what follows.
     void closing(TCloseAction &action);
 
 private:
