@@ -268,6 +268,9 @@ void TestXWindowManager::aboutHoldsTheStartWindow_data()
     QTest::newRow("click on Start") << u"Start"_s << false;
     QTest::newRow("click on the title bar") << u"title bar"_s << false;
     QTest::newRow("title bar dragged") << u"title bar"_s << true;
+    // Moved by another client's request, which the window manager carries
+    // out whatever the start window's hints say: the start window goes back.
+    QTest::newRow("moved by a request") << u"move"_s << false;
     // As the minimise box asks it (whose place differs with each window
     // manager's theme): the window manager minimises the start window, and
     // the About window with it.
@@ -289,7 +292,10 @@ void TestXWindowManager::aboutHoldsTheStartWindow()
     QVERIFY(xdotool({u"windowmove"_s, u"--sync"_s, idOf(Form4), u"820"_s, u"60"_s}));
     QVERIFY(windowManagerDone());
     QVERIFY2(waitActive(Form4), "the About window is no longer active");
-    const QRect frame = Form1->frameGeometry();
+    // The frame as the window manager tells it (Qt's own reckoning of it is
+    // sometimes none on KWin, until the window is next moved).
+    auto frameOf = [](const TForm *window) { return window->geometry().marginsAdded(window->frameMargins()); };
+    const QRect frame = frameOf(Form1);
     const QPoint client = Form1->mapToGlobal(QPoint());
 
     // The title bar lies between the frame's top and the client area's.
@@ -301,6 +307,12 @@ void TestXWindowManager::aboutHoldsTheStartWindow()
     QVERIFY(xdotool(moveTo(target)));
     if (where == u"minimise") {
         QVERIFY(xdotool({u"windowminimize"_s, idOf(Form1)}));
+    } else if (where == u"move") {
+        const QPoint to = frame.topLeft() + QPoint(100, 80);
+        // Not waited for by xdotool: the window may be back before it looks.
+        QVERIFY(xdotool({u"windowmove"_s, idOf(Form1), QString::number(to.x()), QString::number(to.y())}));
+        // Heard by the program, which has asked to go back.
+        QVERIFY(windowManagerDone());
     } else if (drag) {
         QVERIFY(xdotool({u"mousedown"_s, u"1"_s}));
         QVERIFY(xdotool({u"mousemove_relative"_s, u"--"_s, u"30"_s, u"20"_s}));
@@ -327,7 +339,7 @@ void TestXWindowManager::aboutHoldsTheStartWindow()
     const QList<WId> order = stacking();
     QVERIFY2(order.indexOf(Form4->winId()) > order.indexOf(Form1->winId()),
              "the start window was raised above the About window");
-    QCOMPARE(Form1->frameGeometry().topLeft(), frame.topLeft());
+    QCOMPARE(frameOf(Form1).topLeft(), frame.topLeft());
     QCOMPARE(Form1->mapToGlobal(QPoint()), client);
     QVERIFY(Form4->isVisible());
     QVERIFY(!Form3->isVisible());  // Start did nothing
