@@ -15,10 +15,10 @@ class Placement;
 // activated (the window manager hands the activation to the modal window
 // instead), and the window manager is told it may not move or minimise it.
 // Its placement holds it meanwhile: a move the window manager makes of it all
-// the same (its title bar dragged) is undone, so that it stays where it stood
-// when it was disabled, and so is minimising it (its minimise box, which
-// minimises the modal window with it). Enabled again, the window is the
-// window manager's as before.
+// the same (its title bar dragged, or another client's request) is undone, so
+// that it stays where it stood when it was disabled, and so is minimising it
+// (its minimise box, which minimises the modal window with it). Enabled
+// again, the window is the window manager's as before.
 class HeldWindow : public QObject {
     Q_OBJECT
 

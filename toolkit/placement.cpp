@@ -392,8 +392,8 @@ void Placement::decorated()
     m_phase = Phase::Shown;
 }
 
-// Moved by the window manager while held (its title bar dragged), the window
-// goes back where it stood.
+// Moved by the window manager while held (its title bar dragged, or another
+// client's request), the window goes back where it stood.
 //
 // Where no window manager tells frame extents (Wayland, offscreen), Qt knows
 // the frame once the window is on the screen, with its geometry: Qt's own
