@@ -228,6 +228,41 @@ QString nonFinite(long double v)
     return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
+// The kept digits in plain notation: the integer digits ("0" when there are
+// none) and, only if fractional digits remain, the separator and those.
+QString plainNotation(const Digits &d, QChar sep)
+{
+    QString out;
+    if (d.exponent < 0) {
+        out += u'0';
+    } else {
+        for (int p = d.exponent; p >= 0; --p)
+            out += QChar(u'0' + d.at(p));
+    }
+    const int lowest = d.exponent - (d.count - 1);
+    if (lowest < 0) {
+        out += sep;
+        for (int p = -1; p >= lowest; --p)
+            out += QChar(u'0' + d.at(p));
+    }
+    return out;
+}
+
+// The kept digits in scientific notation: the first digit, the separator and
+// further digits if any, "E" and the exponent ("-5" or "20", never "+").
+QString scientificNotation(const Digits &d, QChar sep)
+{
+    QString out(QChar(u'0' + d.digits[0]));
+    if (d.count > 1) {
+        out += sep;
+        for (int i = 1; i < d.count; ++i)
+            out += QChar(u'0' + d.digits[i]);
+    }
+    out += u'E';
+    out += QString::number(d.exponent);
+    return out;
+}
+
 // General format with `precision` significant digits: plain notation while
 // the rounded value lies in [0.0001, 10^precision), scientific otherwise.
 QString generalWithPrecision(long double v, int precision)
@@ -242,34 +277,9 @@ QString generalWithPrecision(long double v, int precision)
         --d.count;
 
     const QChar sep = decimalSeparator();
-    QString out;
-    if (x.negative)
-        out += u'-';
-
-    if (d.exponent >= -4 && d.exponent < precision) {
-        if (d.exponent < 0) {
-            out += u'0';
-        } else {
-            for (int p = d.exponent; p >= 0; --p)
-                out += QChar(u'0' + d.at(p));
-        }
-        const int lowest = d.exponent - (d.count - 1);
-        if (lowest < 0) {
-            out += sep;
-            for (int p = -1; p >= lowest; --p)
-                out += QChar(u'0' + d.at(p));
-        }
-    } else {
-        out += QChar(u'0' + d.digits[0]);
-        if (d.count > 1) {
-            out += sep;
-            for (int i = 1; i < d.count; ++i)
-                out += QChar(u'0' + d.digits[i]);
-        }
-        out += u'E';
-        out += QString::number(d.exponent);   // "-5" or "20", never "+"
-    }
-    return out;
+    const bool plain = d.exponent >= -4 && d.exponent < precision;
+    return (x.negative ? QStringLiteral("-") : QString())
+           + (plain ? plainNotation(d, sep) : scientificNotation(d, sep));
 }
 
 } // namespace

@@ -183,6 +183,18 @@ void Placement::made()
 
 // A window is placed by its rule at its first showing; later it comes back
 // where its frame stood, at the size it was left at.
+//
+// Qt makes its own decorations (Wayland) anew at every showing. Where the
+// compositor offers to decorate no window (GNOME), or the window left it
+// none to offer, Qt makes them as the window goes on the screen, before the
+// compositor first configures it (decorated()): the window is shown with the
+// frame they had at its last showing (the first time with none, and fitted
+// to them once made), so that its first buffer, which the compositor places,
+// has its final size. Where the compositor answers first how it wants them,
+// Qt makes them only then, with the window's first buffer: every showing
+// then starts at the outer size with no frame, as the first does, and the
+// window is fitted inside it once Qt has made them; it stands where a window
+// of its outer size is put, the same at every showing.
 void Placement::show()
 {
     // A window the window manager had maximised of its own accord when it
@@ -198,18 +210,7 @@ void Placement::show()
     // A window hidden while minimised or maximised comes back normal.
     if (m_window.state() & notNormal)
         m_window.setState(m_window.state() & ~notNormal);
-    // Qt makes its own decorations (Wayland) anew at every showing. Where the
-    // compositor offers to decorate no window (GNOME), or the window left it
-    // none to offer, Qt makes them as the window goes on the screen, before
-    // the compositor first configures it (decorated()): the window is shown
-    // with the frame they had at its last showing (the first time with none,
-    // and fitted to them once made), so that its first buffer, which the
-    // compositor places, has its final size. Where the compositor answers
-    // first how it wants them, Qt makes them only then, with the window's
-    // first buffer: every showing then starts at the outer size with no
-    // frame, as the first does, and the window is fitted inside it once Qt
-    // has made them; it stands where a window of its outer size is put, the
-    // same at every showing.
+    // Qt's decorations, made anew (above).
     const bool decorationsToCome = m_frames == Frames::QtDecorations;
     if (decorationsToCome && !m_decoratedAtShowing)
         m_frame = QMargins();
