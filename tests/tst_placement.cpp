@@ -43,7 +43,10 @@ QString rect(const QRect &r)
 class FakeWindow : public Placement::Window {
 public:
     QRect client{0, 0, 100, 100};
-    std::optional<QSize> handed;  // handed to the native window, not taken in by the window yet
+    // The place and size the native window has from the window system, not
+    // taken in by the window yet (Qt's handling of the X server's events has
+    // it, the widget not yet).
+    std::optional<QRect> handed;
     Qt::WindowStates states;
     bool isMade = false;
     bool isExposed = false;
@@ -60,7 +63,7 @@ public:
     Placement *placement = nullptr;
 
     QRect geometry() const override { return client; }
-    QSize handedSize() const override { return handed.value_or(client.size()); }
+    QRect handedGeometry() const override { return handed.value_or(client); }
     Qt::WindowStates state() const override { return states; }
     bool made() const override { return isMade; }
     bool exposed() const override { return isExposed; }
@@ -79,10 +82,24 @@ public:
         client.setSize(size);
         requests << u"size %1x%2"_qs.arg(size.width()).arg(size.height());
     }
+    // Qt carries a change of the window's geometry, as the window has it, out
+    // on the native window's: where the native window has a geometry the
+    // window has not taken in, a change of place alone keeps the native
+    // window's size, and the window system is sent nothing where the native
+    // window has the result already (the window then ends where the request
+    // before took it). Told anyway, the window system gets the whole.
     void place(const QRect &to, bool tellAnyway) override
     {
-        client = to;
-        requests << u"place "_qs + rect(to) + (tellAnyway ? u" told"_qs : QString());
+        QRect sent = to;
+        const std::optional<QRect> native = std::exchange(handed, std::nullopt);
+        if (native && !tellAnyway) {
+            if (to.size() == client.size())
+                sent.setSize(native->size());
+            if (sent == *native)
+                return;
+        }
+        client = sent;
+        requests << u"place "_qs + rect(sent) + (tellAnyway ? u" told"_qs : QString());
     }
     // Qt tells a window of its new state at once.
     void setState(Qt::WindowStates state) override
@@ -139,11 +156,13 @@ const Step hide = [](Desk &d) {
     d.placement.hide();
     d.window.isExposed = false;
 };
-// Work the window handed back, as the event loop runs it.
+// Work the window handed back, as the event loop runs it: all of it, or the
+// first piece alone.
 const Step loop = [](Desk &d) {
     while (!d.window.pending.isEmpty())
         d.placement.run(d.window.pending.takeFirst());
 };
+const Step next = [](Desk &d) { d.placement.run(d.window.pending.takeFirst()); };
 // From here on the requests are the row's to compare.
 const Step mark = [](Desk &d) { d.window.requests.clear(); };
 
@@ -184,9 +203,28 @@ Step configured(QRect client)
 {
     return [client](Desk &d) {
         const QRect old = std::exchange(d.window.client, client);
+        d.window.handed.reset();
         if (client.size() != old.size())
             d.placement.resized(client.size());
         d.placement.geometryTold(client.topLeft() != old.topLeft());
+    };
+}
+// A report of the window manager's, made before it had handled the
+// program's last request, reaches the native window, not yet the window (a
+// busy X server: Qt has read it, the widget has not had it) ...
+Step reachedNativeWindow(QRect client)
+{
+    return [client](Desk &d) { d.window.handed = client; };
+}
+// ... or the window as well, which takes in its place alone: Qt tells of a
+// size only where it differs from the one it reported last, and the
+// program's own request for another size in between is no report.
+Step placeTakenIn(QRect client)
+{
+    return [client](Desk &d) {
+        d.window.handed = client;
+        d.window.client.moveTopLeft(client.topLeft());
+        d.placement.geometryTold(true);
     };
 }
 // The window manager's own word on the state (_NET_WM_STATE) ...
@@ -344,6 +382,27 @@ void TestPlacement::orderings_data()
     QTest::addRow("maximised: state, frame; back: state, frame")
         << Frames::WindowManager << (shownOnOpenbox() + maximise + backStateFirst)
         << (leftAndBack + QStringList{onMaximisedFrame, placed(middle, frames::openbox)}) << middle;
+    // With a busy X server, the window manager's reports of the window's
+    // geometry reach the native window before the window. The normal place
+    // openbox reports as it takes the maximised state away, before it has
+    // handled the size fitted to the maximised frame: Qt's native window has
+    // the place the window goes back to already, and Qt would send nothing.
+    const QRect middleClient = middle.marginsRemoved(frames::openbox);
+    QTest::addRow("maximised: state, frame; back: state, normal place reported early, frame")
+        << Frames::WindowManager
+        << (shownOnOpenbox() + maximise
+            + Steps{loop, wmSaysEnlarged(false), reachedNativeWindow(middleClient), frameTold(frames::openbox),
+                    loop})
+        << (leftAndBack + QStringList{onMaximisedFrame, placed(middle, frames::openbox, true)}) << middle;
+    // The maximised geometry reported late, after the program asked for its
+    // own size: the window takes in the report's place alone, and Qt would
+    // move the native window at the maximised size.
+    QTest::addRow("maximised: state, frame; its size asked, maximised geometry reported late; back")
+        << Frames::WindowManager
+        << (shownOnOpenbox() + maximise
+            + Steps{next, placeTakenIn(screenClient), next, frameTold(frames::openbox), wmSaysEnlarged(false), loop})
+        << QStringList{u"normal"_qs, placed(middle, frames::openbox), placed(middle, frames::openbox, true)}
+        << middle;
 
     // sway's Xwayland tiles every window: it marks it maximised and lists no
     // actions. The tile is its placement: the window keeps it, and at its
@@ -475,7 +534,7 @@ void TestPlacement::orderings_data()
     QTest::addRow("Qt's title bar, a tile handed before taken in")
         << Frames::QtDecorations
         << (before + qtTitleBar
-            + Steps{mark, [tile](Desk &d) { d.window.handed = tile.marginsRemoved(frames::qtDecoration).size(); },
+            + Steps{mark, [tile](Desk &d) { d.window.handed = tile.marginsRemoved(frames::qtDecoration); },
                     mapped, configured(tile.marginsRemoved(frames::qtDecoration))})
         << QStringList{} << tile;
 }

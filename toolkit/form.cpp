@@ -63,7 +63,7 @@ public:
     }
 
     QRect geometry() const override { return m_form.geometry(); }
-    QSize handedSize() const override { return handle() ? handle()->geometry().size() : m_form.size(); }
+    QRect handedGeometry() const override { return handle() ? handle()->geometry() : m_form.geometry(); }
     Qt::WindowStates state() const override { return m_form.windowState(); }
     bool made() const override { return handle() && handle()->handle(); }
     bool exposed() const override { return handle() && handle()->isExposed(); }
@@ -136,10 +136,20 @@ private:
         const bool carrying = std::exchange(m_form.m_carryingOut, true);
         const auto [minimum, maximum] = bounds(client.size());
         setBounds(minimum.boundedTo(m_form.minimumSize()), maximum.expandedTo(m_form.maximumSize()));
-        if (move)
+        if (move) {
+            // Qt carries the change of the widget's geometry out on the
+            // native window's, which takes in the window manager's reports
+            // before the widget does: where the two differ, a change of the
+            // widget's place alone would move the native window at its own
+            // size. On X the native window is then given the whole geometry
+            // first, and the widget's change asks nothing more of it.
+            QWindow *native = handle();
+            if (native && m_form.isVisible() && !toolkit::onWayland() && native->geometry() != m_form.geometry())
+                native->setGeometry(client);
             m_form.setGeometry(client);
-        else
+        } else {
             m_form.QWidget::resize(client.size());
+        }
         const QWindow *window = m_form.windowHandle();
         if (!toolkit::onWayland() || !window || !window->isExposed())
             setBounds(minimum, maximum);

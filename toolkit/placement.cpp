@@ -118,9 +118,16 @@ void Placement::placeAt(const QPoint &framePosition, const QSize &size)
     // its frame when it lets it go); and what Qt believes of a shown window
     // may be a geometry the window manager reported before it had handled an
     // earlier request of ours, which will then take the window elsewhere: in
-    // either case the window system is told anew.
+    // either case the window system is told anew. Qt carries a change of the
+    // window's geometry out on the native window's, which takes in the window
+    // manager's reports first (a busy X server has the window behind by a
+    // few): where the two differ, a change of place alone would keep the
+    // native window's size (the maximised one, coming back from maximised),
+    // and a geometry the native window has been reported already would not
+    // be sent at all. That too is told anew, whole.
     const bool believedThere = m_window.geometry() == client;
-    m_window.place(client, !shown() || believedThere);
+    const bool nativeAhead = m_window.handedGeometry() != m_window.geometry();
+    m_window.place(client, !shown() || believedThere || nativeAhead);
 }
 
 // Where the frame's top left goes by the window's rule, for a frame of the
@@ -434,7 +441,7 @@ void Placement::frameMaybeChanged()
         // a compositor hands a window whose decorations Qt has just made), is
         // the window system's: the window takes it, and the frame is the one
         // that size came with.
-        if (m_window.handedSize() != m_appliedSize) {
+        if (m_window.handedGeometry().size() != m_appliedSize) {
             m_appliedFrame = m_frame;
             return;
         }

@@ -103,9 +103,10 @@ public:
         // The window's own area (below the title bar, menu bar included) and
         // its place, as Qt has it.
         virtual QRect geometry() const = 0;
-        // The size the window system has handed the native window, which
-        // may not have reached geometry() yet.
-        virtual QSize handedSize() const = 0;
+        // The place and size the window system has handed the native window
+        // (or the native window was last given), which may not have reached
+        // geometry() yet.
+        virtual QRect handedGeometry() const = 0;
         virtual Qt::WindowStates state() const = 0;
         // Whether the native window exists, and whether it is on the screen.
         virtual bool made() const = 0;
