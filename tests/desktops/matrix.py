@@ -154,6 +154,11 @@ FIRST_FRAMES_FIGURES_ONLY = {
     "xfwm4": "xfwm4 once showed 144 pixels of the board's client area unpainted for about a millisecond, "
              "in about one run of forty; its cause is not found yet",
     "xfce": "the same window manager as the xfwm4 row, where a rare unpainted picture's cause is not found yet",
+    # GNOME Shell holds a window's picture back while its frame counter is
+    # odd, as mutter does on X; yet once in about a dozen runs a board
+    # showing was still pictured unpainted (27,849 pixels, up to 67 ms).
+    "gnome-xwayland": "GNOME Shell on Wayland once pictured a board showing unpainted (2-67 ms after its mapping) "
+                      "in about a dozen runs, the frame counter notwithstanding; its cause is not found yet",
 }
 
 # The definitions: outer sizes, or (countdown window) the client size and the
