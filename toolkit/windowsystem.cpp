@@ -212,6 +212,17 @@ void fillUnsaidDecorations(xcb_connection_t *connection, xcb_window_t window)
     setMotifHints(connection, window, hints);
 }
 
+// The X event a native event filter is handed, and its kind (the response
+// type without the bit that marks a sent event); none off X11.
+const xcb_generic_event_t *xcbEvent(const QByteArray &type, void *message, uint8_t &kind)
+{
+    if (type != "xcb_generic_event_t")
+        return nullptr;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    kind = event->response_type & 0x7f;
+    return event;
+}
+
 class FrameExtentsFilter : public QAbstractNativeEventFilter {
 public:
     FrameExtentsFilter(xcb_atom_t extents, xcb_atom_t state, xcb_atom_t check,
@@ -225,10 +236,11 @@ public:
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        if (type != "xcb_generic_event_t")
+        uint8_t kind = 0;
+        const xcb_generic_event_t *event = xcbEvent(type, message, kind);
+        if (!event)
             return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        if (kind == XCB_PROPERTY_NOTIFY) {
             const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
             if (property->atom == m_extents) {
                 m_told(property->window, property->state == XCB_PROPERTY_NEW_VALUE ? WindowNews::FrameSet
@@ -238,7 +250,7 @@ public:
             } else if (property->atom == m_check) {
                 m_told(property->window, WindowNews::ManagerChanged);
             }
-        } else if ((event->response_type & 0x7f) == XCB_REPARENT_NOTIFY) {
+        } else if (kind == XCB_REPARENT_NOTIFY) {
             const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
             if (reparent->event == reparent->window && isRoot(reparent->parent))
                 m_told(reparent->window, WindowNews::Released);
@@ -280,10 +292,9 @@ public:
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        uint8_t kind = 0;
+        const xcb_generic_event_t *event = xcbEvent(type, message, kind);
+        if (!event || kind != XCB_PROPERTY_NOTIFY)
             return false;
         const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (property->window != markWindow || property->atom != m_mark)
@@ -345,10 +356,9 @@ public:
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        uint8_t kind = 0;
+        const xcb_generic_event_t *event = xcbEvent(type, message, kind);
+        if (!event || kind != XCB_CLIENT_MESSAGE)
             return false;
         const auto *client = reinterpret_cast<const xcb_client_message_event_t *>(event);
         return (client->type == m_drawn || client->type == m_timings) && frameCounters().count(client->window);
