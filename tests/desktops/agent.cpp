@@ -1625,11 +1625,15 @@ private:
 
 void startAgent()
 {
-    // The X server is watched from the start, before the first window is mapped.
-    QTimer::singleShot(0, [] {
-        XWatch::instance();
-        new Agent;
-    });
+    // The X server is watched from the start, before the first window is
+    // mapped: the program shows its start window before its event loop runs,
+    // and a watch begun later, on a busy machine, may miss the window
+    // manager's frame being made or mapped, or take its geometry of a later
+    // moment for the one it had when mapped. Qt calls this once the
+    // application's platform is up.
+    XWatch::instance();
+    // The player waits for the windows, which the program makes next.
+    QTimer::singleShot(0, [] { new Agent; });
 }
 
 } // namespace

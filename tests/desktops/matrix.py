@@ -942,6 +942,9 @@ def showing_checks(row, snapshots, figures, x11):
         if not name or not x11 or row.startswith("sway"):
             continue
         configures = snap["forms"][name].get("configures", [])
+        if not configures:
+            problems.append(f"{snap['step']}: the agent's watch saw {name}'s frame window mapped nowhere")
+            continue
         if row in COMPOSITING and len(configures) > 1:
             # A compositing manager maps its frame window before it gives it
             # its geometry, and paints the window only once it has framed it.
