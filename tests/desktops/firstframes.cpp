@@ -24,11 +24,16 @@
 // The pictures are of the window's frame, and each picture's client area (the
 // client window's rectangle, the game's menu bar included) is judged against
 // the last picture of the showing, which shows the window as the game painted
-// it: a pixel counts as unpainted where it differs from that one and is
+// it: a pixel counts as unpainted where it differs from that one so that the
+// eye sees it (by more than kUnseenDifference in red, green or blue) and is
 // black, or is what the screen showed there just before the window was
-// mapped (what lay beneath). The window's own colour, as the X server fills a
-// window with its background, is neither. A picture with more than
-// kAllowedPixels of them shows the client area unpainted. A picture is judged
+// mapped (what lay beneath). Without a compositing manager what lay beneath
+// may be the window's own picture from its last showing, left on the screen,
+// inactive: a picture taken before the window was activated shows it again,
+// without what the game draws anew as it is activated (the focus frame, a
+// control's shading). The window's own colour, as the X server fills a
+// window with its background, is neither. A picture with more of them than
+// a hundredth of its client area shows the client area unpainted. A picture is judged
 // only where it shows the window's frame, the part of it outside the client
 // area: where that still shows what lay beneath, nearly all of it, the window
 // is not on the screen yet, or a compositing manager shows it moving in (as
@@ -95,8 +100,26 @@ namespace {
 template <class T>
 using XReply = std::unique_ptr<T, decltype(&std::free)>;
 
-// More unpainted pixels than this in a client area: the picture shows it unpainted.
-constexpr int kAllowedPixels = 64;
+// A picture with more unpainted pixels than this share of its client area
+// (one in a hundred) shows an unpainted area: a window not painted yet shows
+// most of it so (the fewest seen in one such picture: 4,591 of the start
+// window's 85,280), while the game's own
+// repaints as a window is activated (a focus frame drawn round a button, 280
+// pixels on the board) stay well under it.
+constexpr int kAllowedShare = 100;
+// Two colours this close in each of red, green and blue look the same: a
+// control's shading drawn anew as the window is activated differs from its
+// look just before by no more than this.
+constexpr int kUnseenDifference = 16;
+
+bool looksAlike(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > kUnseenDifference)
+            return false;
+    }
+    return true;
+}
 
 double nowMs()
 {
@@ -548,6 +571,7 @@ private:
 
     struct Judgement {
         int unpainted = 0;  // client pixels that differ from the last picture, black or what lay beneath
+        int client = 0;     // the client pixels judged
         bool shown = true;  // the frame is on the screen, where it stands
         bool plain = false;  // the client area is one colour
     };
@@ -578,7 +602,8 @@ private:
             }
             ++clientPixels;
             ++colours[v];
-            if (v == last.pixels[i] || (v != 0 && v != beneath.pixels[i]) || (m_background && v == *m_background))
+            if (looksAlike(v, last.pixels[i]) || (v != 0 && v != beneath.pixels[i])
+                || (m_background && v == *m_background))
                 continue;
             ++j.unpainted;
             ++unpaintedColours[v];
@@ -594,6 +619,7 @@ private:
                 mostColour = colour;
             }
         }
+        j.client = clientPixels;
         j.plain = clientPixels > 0 && most * 100 >= clientPixels * 99;
         // A client area of one colour but black is the window's X background,
         // which the server filled it with: not what lay beneath, even where
@@ -638,7 +664,7 @@ private:
                     lastPlain = s.seen[i + 1].at;
                 }
                 const int n = j.unpainted;
-                if (n <= kAllowedPixels)
+                if (n * kAllowedShare <= j.client)
                     continue;
                 ++bad;
                 most = std::max(most, n);

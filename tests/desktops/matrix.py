@@ -71,7 +71,7 @@ What is checked, on every row:
   - on the X rows and the Xwayland rows of GNOME Shell and KWin, given
     --first-frames, no picture of any showing shows
     the window's frame around a client area black or showing what lay
-    beneath: pictures of the screen (the X server's, or the compositor's
+    beneath, over a hundredth of it: pictures of the screen (the X server's, or the compositor's
     screenshots) taken back to back from the frame's MapNotify on, for
     300 ms (firstframes.cpp); the figures give how many
     pictures showed the client area in one colour (the window's X
@@ -142,26 +142,11 @@ PROBE = 0xfe01fd
 COMPOSITING = ("mutter", "kwin", "kwin-xwayland", "gnome-xwayland")
 # The rows whose first-frames watch counts unpainted showings as figures, not
 # faults, each with the reason.
-# On every row, for now: a board showing at times has about 130-150 client
-# pixels judged unpainted in its first pictures (mutter and xfwm4 alike), a
-# count like that of the board's menu bar caption drawn anew as the board is
-# activated (its remaining time, black text), which the watch cannot tell
-# from a window not yet painted. Until the watch leaves the game's own
-# repaints out, the unpainted showings are figures on every row.
-SMALL_UNPAINTED_NOT_JUDGED = ("pictures judged unpainted may be the game's own repaint of the board's menu bar "
-                              "caption as the board is activated, which the watch does not yet leave out")
 FIRST_FRAMES_FIGURES_ONLY = {
     "kwin-xwayland": "KWin 5.27 shows an X window once it answers its sync request, and sends a frame's done only "
                      "to the windows it shows; Xwayland sends no new buffer of a window while a frame is not "
                      "done: the first buffer KWin shows is Xwayland's first, sent at some showings before the "
                      "game's paint reached it",
-    # Not yet understood: once in about forty runs, one picture of a board
-    # showing under xfwm4, 4-5 ms after its mapping, had 144 client pixels
-    # black or as they were before (the row's limit is 64); every other
-    # showing of those runs was painted or in the window's own colour.
-    "xfwm4": "xfwm4 once showed 144 pixels of the board's client area unpainted for about a millisecond, "
-             "in about one run of forty; its cause is not found yet",
-    "xfce": "the same window manager as the xfwm4 row, where a rare unpainted picture's cause is not found yet",
     # GNOME Shell holds a window's picture back while its frame counter is
     # odd, as mutter does on X; yet once in about a dozen runs a board
     # showing was still pictured unpainted (27,849 pixels, up to 67 ms).
@@ -843,10 +828,9 @@ def first_frame_checks(row, showings, figures):
         problems.append(f"first frames: \"{s['title']}\" at {s['at']}: {s['unpainted pictures']} picture(s) of its "
                         f"client area unpainted (up to {s['most unpainted']} pixels), from {s['first unpainted ms']} ms "
                         f"after it was mapped to {s['last unpainted ms']} ms")
-    if row in FIRST_FRAMES_FIGURES_ONLY or SMALL_UNPAINTED_NOT_JUDGED:
-        why = FIRST_FRAMES_FIGURES_ONLY.get(row, SMALL_UNPAINTED_NOT_JUDGED)
+    if row in FIRST_FRAMES_FIGURES_ONLY:
         for p in problems:
-            print(p + f" (a figure: {why})")
+            print(p + f" (a figure: {FIRST_FRAMES_FIGURES_ONLY[row]})")
         return [p for p in problems if "saw no showing" in p]
     return problems
 
