@@ -74,6 +74,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -566,6 +567,9 @@ QList<SwayWindow> swayWindows()
     return found;
 }
 
+// A pointer into the list: the list must outlive it, so a list made for the
+// call alone is refused.
+const SwayWindow *swayWindow(QList<SwayWindow> &&windows, const QWidget *window) = delete;
 const SwayWindow *swayWindow(const QList<SwayWindow> &windows, const QWidget *window)
 {
     for (const SwayWindow &w : windows) {
@@ -899,13 +903,19 @@ print(mark + "closed");
     }
 }
 
-const CompositorWindow *compositorWindow(const CompositorAccount &account, const QWidget *window)
+// The compositor's account of one window of the game, found by its title. It
+// is a copy, good after the account is gone: the account is often made for
+// one look alone (compositorWindow(compositorAccount(), f)), and a pointer
+// into it then read freed memory, whatever was written there next (the
+// start window first seen 472 px wide at 2,64 where GNOME Shell had it at
+// 146,64 328 px wide, in about one loaded row in seven).
+std::optional<CompositorWindow> compositorWindow(const CompositorAccount &account, const QWidget *window)
 {
     for (const CompositorWindow &w : account.windows) {
         if (w.title == window->windowTitle())
-            return &w;
+            return w;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // ------------------------------------------------------------------ the road
@@ -1014,7 +1024,7 @@ private:
             // Where the compositor first has the window at this showing,
             // looked at from the moment it is on the screen.
             if (!session().isEmpty() && !m_firstSeen.contains(QLatin1String(name))) {
-                if (const CompositorWindow *w = compositorWindow(compositorAccount(), f); w && w->frame.isValid())
+                if (const auto w = compositorWindow(compositorAccount(), f); w && w->frame.isValid())
                     m_firstSeen[QLatin1String(name)] = w->frame;
             }
             if (!m_painted.value(QLatin1String(name))) {
@@ -1116,7 +1126,7 @@ private:
     bool settledOnCompositor(QWidget *f)
     {
         const CompositorAccount account = compositorAccount();
-        const CompositorWindow *w = compositorWindow(account, f);
+        const std::optional<CompositorWindow> w = compositorWindow(account, f);
         if (!w || !w->frame.isValid()) {
             m_why = account.valid ? u"not in the compositor's account"_s : u"the compositor gave no account"_s;
             m_compositorFrame = {};
@@ -1227,7 +1237,7 @@ private:
             for (QWidget *f : gameWindows()) {
                 const QString name = f->objectName();
                 QJsonObject o = describe(f, swayTree, swayScreen);
-                if (const CompositorWindow *w = compositorWindow(account, f); w && f->isVisible()) {
+                if (const auto w = compositorWindow(account, f); w && f->isVisible()) {
                     o[u"compositor"] = rect(w->frame);
                     if (m_firstSeen.contains(name))
                         o[u"compositor first"] = rect(m_firstSeen.value(name));

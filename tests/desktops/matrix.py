@@ -175,10 +175,6 @@ KNOWN_FAULTS = [
     # window gets only through GTK's own protocol (gtk_surface1.set_modal);
     # Qt 6.4 sends xdg_toplevel.set_parent alone.
     ("gnome-wayland", "Form4 first shown"),
-    # Natively on GNOME Shell, on a busy machine, the start window was at
-    # times first shown wider (472 px), placed by that width, and then
-    # narrowed to its own and moved; its cause is not found yet.
-    ("gnome-wayland", "Form1 first stood at"),
 ]
 
 # The load: a busy loop, and what runs it once it holds the lock on a file
