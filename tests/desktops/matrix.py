@@ -28,7 +28,9 @@ the same folder: however many of them run, the machine has two busy loops,
 one per core, from the first one's start to the last one's end, and each row
 has the others' programs on the cores besides. WATCH is firstframes.cpp,
 which takes pictures of each window from its mapping on (the rows with
-the game on X).
+the game on X). ZUMBALO_KEEP_WORKDIR=1 keeps the row's folder and its logs;
+ZUMBALO_GAME_WAYLAND_DEBUG=client (or server) is the game's WAYLAND_DEBUG
+alone, so that the game's log shows every message of its Wayland protocol.
 
 Under GNOME Shell and KWin the agent also asks the compositor where it has
 each window's frame (GNOME Shell's Eval, in the unsafe mode an extension of
@@ -559,6 +561,8 @@ class Row:
         shutil.copy(agent, local_agent)
         self.hand_over()
         env = dict(self.env, LD_PRELOAD=local_agent, ZUMBALO_AGENT_CLOSE=self.close_command)
+        if os.environ.get("ZUMBALO_GAME_WAYLAND_DEBUG"):
+            env["WAYLAND_DEBUG"] = os.environ["ZUMBALO_GAME_WAYLAND_DEBUG"]
         marker = os.path.join(self.workdir, "wm-restarted")
         if self.name in X_ROWS:
             env["ZUMBALO_AGENT_WM_RESTARTED"] = marker
