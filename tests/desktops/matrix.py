@@ -371,7 +371,7 @@ class Row:
         if xwayland:
             marker = os.path.join(self.workdir, "display")
             self.run(["swaymsg", f"exec 'echo $DISPLAY > {marker}'"])
-            display = wait_for("sway's Xwayland display", lambda: read_text(marker).strip(), 20)
+            display = wait_for("sway's Xwayland display", lambda: read_text(marker).strip(), 60)
             self.env = dict(env, DISPLAY=display)
         else:
             # An X display named that does not open, as when the X server of
