@@ -371,7 +371,18 @@ class Row:
         if xwayland:
             marker = os.path.join(self.workdir, "display")
             self.run(["swaymsg", f"exec 'echo $DISPLAY > {marker}'"])
-            display = wait_for("sway's Xwayland display", lambda: read_text(marker).strip(), 60)
+
+            def display():
+                said = read_text(marker)
+                if not said.endswith("\n"):
+                    return None  # not written yet
+                if not said.strip():
+                    raise Failure("sway runs without an Xwayland display, none named in its environment")
+                return said.strip()
+            try:
+                display = wait_for("sway's Xwayland display", display, 60)
+            except Failure as e:
+                raise Failure(f"{e}; sway's log:\n" + self.log("wm.log")) from None
             self.env = dict(env, DISPLAY=display)
         else:
             # An X display named that does not open, as when the X server of
