@@ -438,6 +438,18 @@ void TestPlacement::orderings_data()
     QTest::addRow("another window manager takes over")
         << Frames::WindowManager << (shownOnOpenbox() + Steps{released, frameTold(frames::xfwm4)})
         << QStringList{placed(middle, frames::xfwm4)} << middle;
+    // Hidden and shown again at once on a busy machine: mutter takes the
+    // hidden window out of its frame only after the program has shown it
+    // again, and first tells the client its new place, where the frame
+    // stood, which the window takes in before it hears that it was let go.
+    // That news is of the showing before; this one stands where it was
+    // placed, and mutter frames it there.
+    QTest::addRow("mutter, hidden and shown again before it let the hidden window go")
+        << Frames::WindowManager
+        << (onMutter + Steps{hide, show, configured(QRect(middle.topLeft(), kOuter.shrunkBy(frames::mutter))),
+                             released, configured(middle.marginsRemoved(frames::mutter)),
+                             frameTold(frames::mutter), mapped})
+        << QStringList{placed(middle, frames::mutter, true)} << middle;
 
     // Held under the About window: a move the window manager makes of it
     // (its title bar dragged) is undone, and minimised (which takes the

@@ -354,9 +354,18 @@ void Placement::stateTold()
 // where its frame stands now is where the player left it, and where it goes
 // back once a window manager frames it again, whatever place the leaving one
 // gave its client.
+//
+// A window not on the screen at this showing has no frame of this showing
+// to be let go of. A window manager takes a hidden window out of its frame
+// once it has seen it hidden, which on a busy machine may come after the
+// program has shown it again; and mutter first tells the client its place
+// on the root window, where the frame stood, which Qt may have taken in by
+// then, so that the window's place would be read a title bar too high. The
+// news is of the showing before (or the window manager ended before it
+// framed this one): the window stays where this showing placed it.
 void Placement::released()
 {
-    if (!shown() || m_phase == Phase::Released || (m_window.state() & notNormal))
+    if (!shown() || !m_window.exposed() || m_phase == Phase::Released || (m_window.state() & notNormal))
         return;
     m_phase = Phase::Released;
     m_framePosition = framePositionNow();
