@@ -38,10 +38,14 @@
 // area: where that still shows what lay beneath, nearly all of it, the window
 // is not on the screen yet, or a compositing manager shows it moving in (as
 // mutter zooms a window in as it maps it), and the picture is counted as
-// held. A picture whose client area is one colour, where the last is not,
-// shows the window's X background before the game painted it (unless it is
-// black), and none of its pixels counts as what lay beneath: a figure
-// ("plain pictures"), not a fault; "first shown ms" is when the first
+// held; so it is where most of the frame does not look as in the last
+// picture: the screen beneath may have changed since the watch last saw it
+// (a window gone or moved there, as the countdown goes when the board comes,
+// which a compositor may still show fading out), and a picture taken before
+// the compositor shows the window shows it neither. A picture whose client
+// area is one colour, where the last is not, shows the window's X background
+// before the game painted it (unless it is black), and none of its pixels
+// counts as what lay beneath: a figure ("plain pictures"), not a fault; "first shown ms" is when the first
 // picture with the frame on the screen was taken. What a window mapped later covers is left
 // out of the judgement from the start. BACKGROUND (RRGGBB) names a colour
 // the client windows may have been given as their X background in place of
@@ -89,6 +93,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -111,6 +116,13 @@ constexpr int kAllowedShare = 100;
 // control's shading drawn anew as the window is activated differs from its
 // look just before by no more than this.
 constexpr int kUnseenDifference = 16;
+// A picture shows the window's frame only where at least this share of the
+// frame (three quarters) looks as in the showing's last picture: a frame on
+// the screen does from its first picture on (nineteen twentieths of it or
+// more, nearly always), while a picture of the screen before the window is
+// shown has another window's frame there, or the desktop, with three fifths
+// of it alike at most.
+constexpr std::pair<int, int> kFrameShownShare{3, 4};
 
 bool looksAlike(uint32_t a, uint32_t b)
 {
@@ -583,7 +595,7 @@ private:
                     const std::map<xcb_window_t, QList<QRect>> &over) const
     {
         Judgement j;
-        int framePixels = 0, frameAsBeneath = 0, clientPixels = 0;
+        int framePixels = 0, frameAsBeneath = 0, frameAsLast = 0, clientPixels = 0;
         std::unordered_map<uint32_t, int> colours, unpaintedColours;
         for (size_t i = 0; i < p.pixels.size(); ++i) {
             const QPoint at = p.area.topLeft() + QPoint(int(i) % p.area.width(), int(i) / p.area.width());
@@ -598,6 +610,7 @@ private:
             if (!client.contains(at)) {
                 ++framePixels;
                 frameAsBeneath += v == beneath.pixels[i] ? 1 : 0;
+                frameAsLast += looksAlike(v, last.pixels[i]) ? 1 : 0;
                 continue;
             }
             ++clientPixels;
@@ -609,8 +622,13 @@ private:
             ++unpaintedColours[v];
         }
         // Where a twentieth of the frame or more still shows what lay
-        // beneath, the frame is not (all) there yet.
-        j.shown = framePixels == 0 || frameAsBeneath * 20 < framePixels;
+        // beneath, the frame is not (all) there yet; nor where less than
+        // kFrameShownShare of it looks as in the last picture: the screen
+        // there may have changed since the watch last saw it (another
+        // window gone, moved or drawn anew), and show neither.
+        j.shown = framePixels == 0
+               || (frameAsBeneath * 20 < framePixels && frameAsLast * kFrameShownShare.second
+                                                              >= framePixels * kFrameShownShare.first);
         int most = 0;
         uint32_t mostColour = 0;
         for (const auto &[colour, n] : colours) {

@@ -149,11 +149,6 @@ FIRST_FRAMES_FIGURES_ONLY = {
                      "to the windows it shows; Xwayland sends no new buffer of a window while a frame is not "
                      "done: the first buffer KWin shows is Xwayland's first, sent at some showings before the "
                      "game's paint reached it",
-    # GNOME Shell holds a window's picture back while its frame counter is
-    # odd, as mutter does on X; yet once in about a dozen runs a board
-    # showing was still pictured unpainted (27,849 pixels, up to 67 ms).
-    "gnome-xwayland": "GNOME Shell on Wayland once pictured a board showing unpainted (2-67 ms after its mapping) "
-                      "in about a dozen runs, the frame counter notwithstanding; its cause is not found yet",
 }
 
 # The definitions: outer sizes, or (countdown window) the client size and the
