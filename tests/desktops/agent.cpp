@@ -1136,10 +1136,12 @@ private:
         // its surface (GNOME Shell the window's frame, which Qt draws; KWin
         // the frame less its own title bar).
         // A compositor that holds the window at another size answers by
-        // its frame standing still at that size: a bounded wait, of 25
-        // looks, for the size that may never come, after which the window
-        // is taken as settled where the compositor holds it, and the
-        // snapshot shows that size.
+        // its frame standing still at that size: a bounded wait, of 5 s of
+        // it standing still, for the size that may never come, after which
+        // the window is taken as settled where the compositor holds it, and
+        // the snapshot shows that size. (Counted in looks, 25 of them, the
+        // wait ran out on a busy machine before GNOME Shell had taken the
+        // countdown's new width; no row holds a window so.)
         const bool sized = w->x11 || w->surface == surfaceSize(f);
         const bool still = w->frame == m_compositorFrame;
         m_compositorFrame = w->frame;
@@ -1147,12 +1149,13 @@ private:
             m_why = u"the compositor has the window's surface at %1x%2, the window at %3x%4"_s
                         .arg(w->surface.width()).arg(w->surface.height())
                         .arg(surfaceSize(f).width()).arg(surfaceSize(f).height());
-            m_unsizedLooks = still ? m_unsizedLooks + 1 : 0;
-            if (m_unsizedLooks < 25)
+            if (!still || !m_unsizedStill.isValid())
+                m_unsizedStill.start();
+            if (m_unsizedStill.elapsed() < 5000)
                 return false;
             std::printf("AGENT-NOTE %s: %s\n", qPrintable(f->objectName()), qPrintable(m_why));
         }
-        m_unsizedLooks = 0;
+        m_unsizedStill.invalidate();
         if (!still) {
             m_why = u"the compositor's frame still changing"_s;
             return false;
@@ -1629,7 +1632,7 @@ private:
     QImage m_swayShown;   // and what sway's output showed there
     QHash<QString, bool> m_closeSeen;  // a close request has reached the window
     QRect m_compositorFrame;              // the settling window's frame at the compositor's last look
-    int m_unsizedLooks = 0;               // looks at it standing still at another size than the window's
+    QElapsedTimer m_unsizedStill;         // since it stands still at another size than the window's
     QHash<QString, QRect> m_firstSeen;    // where the compositor first had each window since shown
 };
 
