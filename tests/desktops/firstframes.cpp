@@ -34,8 +34,8 @@
 // control's shading). The window's own colour, as the X server fills a
 // window with its background, is neither. A picture with more of them than
 // a hundredth of its client area shows the client area unpainted. A picture is judged
-// only where it shows the window's frame, the part of it outside the client
-// area: where that still shows what lay beneath, nearly all of it, the window
+// only where it shows the window's frame, all of it that lies outside the
+// client area: where that still shows what lay beneath, nearly all of it, the window
 // is not on the screen yet, or a compositing manager shows it moving in (as
 // mutter zooms a window in as it maps it), and the picture is counted as
 // held; so it is where most of the frame does not look as in the last
@@ -139,7 +139,7 @@ double nowMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A picture of part of the screen: one 0xRRGGBB value a pixel.
+// A picture of an area of the screen: one 0xRRGGBB value a pixel.
 struct Picture {
     QRect area;
     std::vector<uint32_t> pixels;
@@ -595,7 +595,7 @@ private:
                     const std::map<xcb_window_t, QList<QRect>> &over) const
     {
         Judgement j;
-        int framePixels = 0, frameAsBeneath = 0, frameAsLast = 0, clientPixels = 0;
+        int framePixels = 0, frameAsBeneath = 0, frameAsLast = 0;
         std::unordered_map<uint32_t, int> colours, unpaintedColours;
         for (size_t i = 0; i < p.pixels.size(); ++i) {
             const QPoint at = p.area.topLeft() + QPoint(int(i) % p.area.width(), int(i) / p.area.width());
@@ -613,7 +613,7 @@ private:
                 frameAsLast += looksAlike(v, last.pixels[i]) ? 1 : 0;
                 continue;
             }
-            ++clientPixels;
+            ++j.client;
             ++colours[v];
             if (looksAlike(v, last.pixels[i]) || (v != 0 && v != beneath.pixels[i])
                 || (m_background && v == *m_background))
@@ -637,8 +637,7 @@ private:
                 mostColour = colour;
             }
         }
-        j.client = clientPixels;
-        j.plain = clientPixels > 0 && most * 100 >= clientPixels * 99;
+        j.plain = j.client > 0 && most * 100 >= j.client * 99;
         // A client area of one colour but black is the window's X background,
         // which the server filled it with: not what lay beneath, even where
         // that had the same colour (another window's background).

@@ -367,7 +367,7 @@ class Row:
             marker = os.path.join(self.workdir, "display")
             self.run(["swaymsg", f"exec 'echo $DISPLAY > {marker}'"])
 
-            def display():
+            def named_display():
                 said = read_text(marker)
                 if not said.endswith("\n"):
                     return None  # not written yet
@@ -375,7 +375,7 @@ class Row:
                     raise Failure("sway runs without an Xwayland display, none named in its environment")
                 return said.strip()
             try:
-                display = wait_for("sway's Xwayland display", display, 60)
+                display = wait_for("sway's Xwayland display", named_display, 60)
             except Failure as e:
                 raise Failure(f"{e}; sway's log:\n" + self.log("wm.log")) from None
             self.env = dict(env, DISPLAY=display)
