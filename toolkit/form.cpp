@@ -12,6 +12,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/label.h"
 #include "toolkit/menubar.h"
+#include "toolkit/modaldialog.h"
 #include "toolkit/pixelart.h"
 #include "toolkit/updown.h"
 
@@ -507,6 +508,8 @@ void TForm::showOnWayland()
     if (ownTitleBar)
         window->setFlags(flags | Qt::FramelessWindowHint);
     QMainWindow::setVisible(true);
+    // Its new surface is marked a modal dialog before Qt paints it.
+    toolkit::markModalDialog(window);
     if (ownTitleBar)
         window->setFlags(flags);
     m_placement.decorated();
@@ -515,6 +518,7 @@ void TForm::showOnWayland()
 void TForm::hideNow()
 {
     m_placement.hide();
+    toolkit::modalDialogHidden(windowHandle());
     QMainWindow::setVisible(false);
 }
 
