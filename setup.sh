@@ -13,10 +13,14 @@ build=${BUILD_DIR:-build}
 # Debian packages: the compiler and Qt to build with, the fonts the windows
 # ask for, and libxcb's headers (the window layer asks an X11 window manager
 # for a window's frame, and tells a compositing manager by a SYNC counter
-# when a window is drawn); the tests add a virtual X server (with xrandr, which
+# when a window is drawn); Qt's Wayland client library with its protocol
+# scanners and Qt GUI's private headers (on native Wayland the window layer
+# marks a modal window a dialog of its parent through GTK's shell protocol,
+# on Qt's Wayland connection, and asks Qt's platform plugin for the window's
+# surface); the tests add a virtual X server (with xrandr, which
 # divides its screen into monitors), a window manager and a mouse driver.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev pkg-config libxcb1-dev libxcb-sync-dev
-          fonts-liberation fonts-urw-base35 fonts-dejavu-core)
+          qt6-wayland-dev qt6-base-private-dev fonts-liberation fonts-urw-base35 fonts-dejavu-core)
 if [ "$mode" = test ]; then
     packages+=(xvfb xauth x11-xserver-utils openbox xdotool x11-utils imagemagick python3)
     # The desktops the matrix plays on: window managers of Xfce (with its
