@@ -166,11 +166,13 @@ OVERFLOWING = {("Form3", "Label1")}
 # it apart and passes; once it is gone the row says so, and its line here is
 # to go. Nothing else may be listed here.
 KNOWN_FAULTS = [
-    # Natively on GNOME Shell, the About window is placed as any window, not
-    # over the start window whose dialog it is: mutter 43 centres a window
-    # over its parent only for a dialog's window type, which a Wayland
-    # window gets only through GTK's own protocol (gtk_surface1.set_modal);
-    # Qt 6.4 sends xdg_toplevel.set_parent alone.
+    # Natively on GNOME Shell the About window is a modal dialog of the
+    # start window (gtk_surface1.set_modal at every showing), and mutter
+    # places it over the start window: centred across, but "visually"
+    # centred down, a third of the height they differ by above it and two
+    # thirds below (118,57 over 146,64: 4 px above the centre). A GNOME
+    # session (XDG_CURRENT_DESKTOP=GNOME) attaches modal dialogs, centred
+    # exactly; the row's shell runs without that setting.
     ("gnome-wayland", "Form4 first shown"),
 ]
 
