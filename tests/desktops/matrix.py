@@ -170,7 +170,8 @@ KNOWN_FAULTS = [
     # start window (gtk_surface1.set_modal at every showing), and mutter
     # places it over the start window: centred across, but "visually"
     # centred down, a third of the height they differ by above it and two
-    # thirds below (118,57 over 146,64: 4 px above the centre). A GNOME
+    # thirds below (118,57 over 146,64: its centre 4 px below the start
+    # window's). A GNOME
     # session (XDG_CURRENT_DESKTOP=GNOME) attaches modal dialogs, centred
     # exactly; the row's shell runs without that setting.
     ("gnome-wayland", "Form4 first shown"),
