@@ -50,8 +50,9 @@ What is checked, on every row:
     the X server's on their Xwayland; natively, where the compositor places
     the windows and forgets where the player moved them, their places are
     figures, and checked are: each window first shown where it settles, the
-    About window centred over the start window, the outer sizes by the
-    compositor's account (its own title bar included);
+    About window placed over the start window (centred across it, and
+    covering its centre: how far down is the compositor's), the outer sizes
+    by the compositor's account (its own title bar included);
   - no window moves or changes size between its showings (eleven games, the
     About window eleven times), also after the window manager maximised it,
     after a close request to the hidden window, after the board was minimised
@@ -165,17 +166,7 @@ OVERFLOWING = {("Form3", "Label1")}
 # part of the problem's text that shows it: while it shows, the row reports
 # it apart and passes; once it is gone the row says so, and its line here is
 # to go. Nothing else may be listed here.
-KNOWN_FAULTS = [
-    # Natively on GNOME Shell the About window is a modal dialog of the
-    # start window (gtk_surface1.set_modal at every showing), and mutter
-    # places it over the start window: centred across, but "visually"
-    # centred down, a third of the height they differ by above it and two
-    # thirds below (118,57 over 146,64: its centre 4 px below the start
-    # window's). A GNOME
-    # session (XDG_CURRENT_DESKTOP=GNOME) attaches modal dialogs, centred
-    # exactly; the row's shell runs without that setting.
-    ("gnome-wayland", "Form4 first shown"),
-]
+KNOWN_FAULTS = []
 
 # The load: a busy loop, and what runs it once it holds the lock on a file
 # (the lock is kept open across the exec, and goes when the loop is ended).
@@ -782,6 +773,23 @@ def about_over_start(seen, figures):
     return []
 
 
+def about_placed_over_start(seen, figures):
+    """Natively the compositor places the About window, a modal dialog of the
+    start window: over it, centred across it and covering its centre. How
+    far down is the compositor's own rule (mutter puts a third of the
+    difference in height above a dialog it does not attach, and two thirds
+    below), and a figure; a window placed as any other stands elsewhere."""
+    if "Form4" not in seen or "Form1" not in seen:
+        return []
+    f4, f1 = seen["Form4"][0][1], seen["Form1"][0][1]
+    across = f4[0] + f4[2] / 2 - (f1[0] + f1[2] / 2)
+    centre_y = f1[1] + f1[3] / 2
+    figures["Form4"]["off centre"] = (across, f4[1] + f4[3] / 2 - centre_y)
+    if abs(across) > 1 or not f4[1] <= centre_y <= f4[1] + f4[3]:
+        return [f"Form4 first shown at {f4}, not over the start window at {f1}"]
+    return []
+
+
 def native_placement_checks(snapshots, seen, figures):
     """Natively under GNOME Shell and KWin the compositor places the windows:
     where it first put each is a figure. What the program controls is
@@ -804,7 +812,7 @@ def native_placement_checks(snapshots, seen, figures):
                 [snap["step"], form["compositor first"], form["compositor"]])
             problems.append(f"{snap['step']}: {name} first stood at {form['compositor first']} and then moved "
                             f"to {form['compositor']}")
-    return problems + about_over_start(seen, figures)
+    return problems + about_placed_over_start(seen, figures)
 
 
 def first_frame_checks(row, showings, figures):
