@@ -19,8 +19,11 @@ install(TARGETS zumbalo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (the package's) also drops the compiler's version notes,
 # as Debian's own packaging tools do.
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zumbalo\")
+    foreach(installed ${CMAKE_INSTALL_BINDIR}/zumbalo
+                      ${ZUMBALO_MODULE_DESTINATION}/$<TARGET_FILE_NAME:zumbalo_wayland>)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${installed}\")
+    endforeach()
 endif()")
 install(FILES resources/${ZUMBALO_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -102,17 +105,19 @@ if(BUILD_TESTING)
         add_test(NAME licence_lines COMMAND sh -c "echo 'reuse not installed'; exit 77")
     endif()
     set_tests_properties(licence_lines PROPERTIES SKIP_RETURN_CODE 77)
-    # The program as the package installs it is hardened as Debian's own
+    # The program and its module as the package installs them are hardened as Debian's own
     # (tests/hardening.py, with hardening-check of package devscripts): in
     # every build the hardening applies to, but Debug, which has no checked
     # buffer functions.
     if(NOT ZUMBALO_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
         add_test(NAME release_hardening
                  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/hardening.py
-                         ${CMAKE_BINARY_DIR} $<TARGET_FILE:zumbalo> ${CMAKE_CXX_COMPILER}
+                         ${CMAKE_BINARY_DIR} ${CMAKE_CXX_COMPILER}
+                         $<TARGET_FILE:zumbalo>
                          "$<TARGET_OBJECTS:zumbalo>" "$<TARGET_OBJECTS:zumbalo_resources>"
                          $<TARGET_FILE:zumbalo_windows> $<TARGET_FILE:zumbalo_toolkit>
                          $<TARGET_FILE:zumbalo_support>
+                         --module $<TARGET_FILE:zumbalo_wayland> "$<TARGET_OBJECTS:zumbalo_wayland>"
                  COMMAND_EXPAND_LISTS)
         set_tests_properties(release_hardening PROPERTIES SKIP_RETURN_CODE 77)
     endif()

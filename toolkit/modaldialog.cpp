@@ -5,81 +5,45 @@
 
 #include "toolkit/windowsystem.h"
 
-#include <QtCore/QHash>
-#include <QtGui/QGuiApplication>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QLibrary>
 #include <QtGui/QWindow>
-#include <QtGui/qpa/qplatformnativeinterface.h>
-#include <QtWaylandClient/qwaylandclientextension.h>
-
-#include "qwayland-gtk-shell.h"
 
 namespace toolkit {
 
 namespace {
 
-// The compositor's gtk_shell1, bound through Qt's own Wayland connection if
-// the compositor offers it.
-class GtkShell : public QWaylandClientExtensionTemplate<GtkShell>, public QtWayland::gtk_shell1
-{
-public:
-    // The last version whose events the protocol file lists: 4, which has
-    // gtk_surface1.release.
-    static constexpr int kVersion = 4;
+using Entry = void (*)(QWindow *);
 
-    GtkShell()
-        : QWaylandClientExtensionTemplate<GtkShell>(kVersion)
-    {
-        // Bound now, not on a later pass of the event loop: the window
-        // being shown is marked before it is painted.
-        initialize();
-    }
+struct WaylandModule {
+    Entry mark = nullptr;
+    Entry hidden = nullptr;
 };
 
-// The compositor's gtk_shell1 on native Wayland, made at the first use;
-// null elsewhere. It lives as long as the application.
-GtkShell *gtkShell()
+// The Wayland side lives in a module of its own (toolkit/wayland/), which
+// links Qt's Wayland client library: loaded with the program, that library
+// would cost every start on X its time and memory. The module is loaded
+// from beside the program, where the build and the installation both put
+// it, on the first use on native Wayland, and stays loaded.
+const WaylandModule &waylandModule()
 {
-    static GtkShell *shell = [] {
-        GtkShell *made = nullptr;
-        if (onWayland()) {
-            made = new GtkShell;
-            made->setParent(QCoreApplication::instance());
+    static const WaylandModule module = [] {
+        WaylandModule found;
+        if (!onWayland())
+            return found;
+        QLibrary library(QCoreApplication::applicationDirPath()
+                         + QLatin1String("/" ZUMBALO_WAYLAND_MODULE));
+        if (!library.load()) {
+            qWarning("Modal windows are placed as any other: %s", qPrintable(library.errorString()));
+            return found;
         }
-        return made;
+        found.mark = reinterpret_cast<Entry>(library.resolve("zumbalo_mark_modal_dialog"));
+        found.hidden = reinterpret_cast<Entry>(library.resolve("zumbalo_modal_dialog_hidden"));
+        if (!found.mark || !found.hidden)
+            found = {};
+        return found;
     }();
-    return shell;
-}
-
-// A window's mark at its showing now: a gtk_surface1 of its surface (the
-// compositor allows one a surface), let go as the showing ends or the window
-// goes.
-class Mark : public QObject
-{
-public:
-    Mark(QWindow *window, ::gtk_surface1 *surface)
-        : QObject(window), m_window(window), m_surface(surface)
-    {
-    }
-    ~Mark() override;
-
-private:
-    QWindow *m_window;
-    ::gtk_surface1 *m_surface;
-};
-
-QHash<QWindow *, Mark *> &marks()
-{
-    static QHash<QWindow *, Mark *> marked;
-    return marked;
-}
-
-Mark::~Mark()
-{
-    marks().remove(m_window);
-    if (wl_proxy_get_version(reinterpret_cast<wl_proxy *>(m_surface)) >= GTK_SURFACE1_RELEASE_SINCE_VERSION)
-        gtk_surface1_release(m_surface);
-    else
-        gtk_surface1_destroy(m_surface);
+    return module;
 }
 
 } // namespace
@@ -88,21 +52,14 @@ void markModalDialog(QWindow *window)
 {
     if (!window || window->modality() == Qt::NonModal || !window->transientParent())
         return;
-    GtkShell *shell = gtkShell();
-    if (!shell || !shell->isActive() || marks().contains(window))
-        return;
-    auto *surface = static_cast<::wl_surface *>(
-        QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
-    if (!surface)
-        return;
-    ::gtk_surface1 *mark = gtk_shell1_get_gtk_surface(shell->object(), surface);
-    gtk_surface1_set_modal(mark);
-    marks().insert(window, new Mark(window, mark));
+    if (const Entry mark = waylandModule().mark)
+        mark(window);
 }
 
 void modalDialogHidden(QWindow *window)
 {
-    delete marks().value(window);
+    if (const Entry hidden = waylandModule().hidden)
+        hidden(window);
 }
 
 } // namespace toolkit

@@ -4,6 +4,7 @@
 """Plays Zumbalo on the desktops that players run, one row of the matrix.
 
     matrix.py ROW PROGRAM AGENT [REPORT] [--load[=FOLDER]] [--first-frames=WATCH]
+              [--wayland-module=MODULE]
 
 ROW is one of openbox, xfwm4, mutter, kwin (each an X server, Xvfb, managed by
 that window manager), xfce (the same with xfwm4 and xfce4-panel, whose top
@@ -26,7 +27,10 @@ machine's two cores busy for the row's whole length. With --load=FOLDER the
 two loops are shared by the loaded rows that run at the same time and name
 the same folder: however many of them run, the machine has two busy loops,
 one per core, from the first one's start to the last one's end, and each row
-has the others' programs on the cores besides. WATCH is firstframes.cpp,
+has the others' programs on the cores besides. MODULE is the program's
+Wayland module, which it loads natively from where the build put it beside
+it (without it, natively under GNOME Shell the About window is placed as any
+window). WATCH is firstframes.cpp,
 which takes pictures of each window from its mapping on (the rows with
 the game on X). ZUMBALO_KEEP_WORKDIR=1 keeps the row's folder and its logs;
 ZUMBALO_GAME_WAYLAND_DEBUG=client (or server) is the game's WAYLAND_DEBUG
@@ -188,6 +192,7 @@ class Row:
         self.as_user = []  # prefix that runs a command as the session's user
         self.bus_pids = []  # the D-Bus daemons the row started
         self.first_frames = None  # the first-frames watch (firstframes.cpp), if given
+        self.wayland_module = None  # the program's Wayland module, if given
         self.showings = None  # what it saw of each showing
         # sway refuses to run as root: there the compositor and the game run as nobody.
         self.user = pwd.getpwnam("nobody") if name in SWAY_ROWS and os.geteuid() == 0 else None
@@ -554,10 +559,17 @@ class Row:
     # ------------------------------------------------------------ the game
 
     def play(self, program, agent):
-        # The game and the agent are copied where the session's user can read them.
-        local_program = os.path.join(self.workdir, "zumbalo")
+        # The game and the agent are copied where the session's user can read
+        # them; the game's Wayland module where the game finds it, as it
+        # stands from the game in the build.
+        game = [program] + ([self.wayland_module] if self.wayland_module else [])
+        base = os.path.commonpath([os.path.dirname(os.path.abspath(f)) for f in game])
+        for f in game:
+            local = os.path.join(self.workdir, "game", os.path.relpath(os.path.abspath(f), base))
+            os.makedirs(os.path.dirname(local), exist_ok=True)
+            shutil.copy(f, local)
+        local_program = os.path.join(self.workdir, "game", os.path.relpath(os.path.abspath(program), base))
         local_agent = os.path.join(self.workdir, "agent.so")
-        shutil.copy(program, local_program)
         shutil.copy(agent, local_agent)
         self.hand_over()
         env = dict(self.env, LD_PRELOAD=local_agent, ZUMBALO_AGENT_CLOSE=self.close_command)
@@ -1035,6 +1047,7 @@ def main():
         return 2
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     first_frames = [a.partition("=")[2] for a in sys.argv[1:] if a.startswith("--first-frames=")]
+    module = [a.partition("=")[2] for a in sys.argv[1:] if a.startswith("--wayland-module=")]
     load = [a for a in sys.argv[1:] if a.startswith("--load")]
     loaded = bool(load)
     shared_load = load[0].partition("=")[2] if load else None
@@ -1044,6 +1057,7 @@ def main():
     os.chmod(workdir, 0o755)
     r = Row(row, workdir)
     r.first_frames = first_frames[0] if first_frames else None
+    r.wayland_module = module[0] if module else None
     started = time.monotonic()
     try:
         if loaded:
