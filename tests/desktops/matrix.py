@@ -150,10 +150,11 @@ COMPOSITING = ("mutter", "kwin", "kwin-xwayland", "gnome-xwayland")
 # The rows whose first-frames watch counts unpainted showings as figures, not
 # faults, each with the reason.
 FIRST_FRAMES_FIGURES_ONLY = {
-    "kwin-xwayland": "KWin 5.27 shows an X window once it answers its sync request, and sends a frame's done only "
-                     "to the windows it shows; Xwayland sends no new buffer of a window while a frame is not "
-                     "done: the first buffer KWin shows is Xwayland's first, sent at some showings before the "
-                     "game's paint reached it",
+    "kwin-xwayland": "KWin 5.27 maps an X window's frame while it is 1x1 and sizes it only after a round trip "
+                     "of its own, so Xwayland's first buffer of every showing is 1x1; Xwayland sends no other "
+                     "while a frame is not done, and KWin sends a frame's done only to the windows it shows, "
+                     "once the game has answered its sync request after painting: KWin's first picture of a "
+                     "showing has the frame around that 1x1 buffer",
 }
 
 # The definitions: outer sizes, or (countdown window) the client size and the
