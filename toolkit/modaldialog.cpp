@@ -46,11 +46,18 @@ const WaylandModule &waylandModule()
     return module;
 }
 
+// A window modal to its transient parent: the only kind marked, and so the
+// only kind whose hiding lets a mark go (other windows load no module).
+bool markedAsDialog(const QWindow *window)
+{
+    return window && window->modality() != Qt::NonModal && window->transientParent();
+}
+
 } // namespace
 
 void markModalDialog(QWindow *window)
 {
-    if (!window || window->modality() == Qt::NonModal || !window->transientParent())
+    if (!markedAsDialog(window))
         return;
     if (const Entry mark = waylandModule().mark)
         mark(window);
@@ -58,6 +65,8 @@ void markModalDialog(QWindow *window)
 
 void modalDialogHidden(QWindow *window)
 {
+    if (!markedAsDialog(window))
+        return;
     if (const Entry hidden = waylandModule().hidden)
         hidden(window);
 }

@@ -80,13 +80,12 @@ Mark::~Mark()
 
 } // namespace
 
-// The module's entry points, looked up by name (toolkit/modaldialog.cpp).
+// The module's entry points, looked up by name (toolkit/modaldialog.cpp),
+// which calls them for a window modal to its transient parent alone.
 extern "C" Q_DECL_EXPORT void zumbalo_mark_modal_dialog(QWindow *window)
 {
-    if (!window || window->modality() == Qt::NonModal || !window->transientParent())
-        return;
     GtkShell *shell = gtkShell();
-    if (!shell || !shell->isActive() || marks().contains(window))
+    if (!shell->isActive() || marks().contains(window))
         return;
     auto *surface = static_cast<::wl_surface *>(
         QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
