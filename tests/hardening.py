@@ -73,6 +73,14 @@ def units_without(program, flag):
     return producers, [p for p in producers if flag not in p.split()]
 
 
+def is_elf(path):
+    """A file of machine code (not a folder or a text of the same name)."""
+    if not path.is_file():
+        return False
+    with open(path, "rb") as f:
+        return f.read(4) == b"\x7fELF"
+
+
 # What a shared library may answer: the question does not apply, or it has
 # nothing to protect.
 LIBRARY_ANSWERS = {
@@ -139,8 +147,7 @@ def main():
         subprocess.run(["cmake", "--install", build, "--prefix", prefix, "--strip"],
                        check=True, stdout=subprocess.DEVNULL)
         for built, objects, library in files:
-            installed = [str(f) for f in Path(prefix).rglob(Path(built).name)
-                         if f.is_file() and f.read_bytes()[:4] == b"\x7fELF"]
+            installed = [str(f) for f in Path(prefix).rglob(Path(built).name) if is_elf(f)]
             if len(installed) != 1:
                 failures.append(f"{Path(built).name} installed {len(installed)} times")
                 continue

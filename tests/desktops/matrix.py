@@ -563,13 +563,13 @@ class Row:
         # The game and the agent are copied where the session's user can read
         # them; the game's Wayland module where the game finds it, as it
         # stands from the game in the build.
-        game = [program] + ([self.wayland_module] if self.wayland_module else [])
-        base = os.path.commonpath([os.path.dirname(os.path.abspath(f)) for f in game])
-        for f in game:
-            local = os.path.join(self.workdir, "game", os.path.relpath(os.path.abspath(f), base))
+        game = [os.path.abspath(f) for f in [program] + ([self.wayland_module] if self.wayland_module else [])]
+        base = os.path.commonpath([os.path.dirname(f) for f in game])
+        local_game = [os.path.join(self.workdir, "game", os.path.relpath(f, base)) for f in game]
+        for f, local in zip(game, local_game):
             os.makedirs(os.path.dirname(local), exist_ok=True)
             shutil.copy(f, local)
-        local_program = os.path.join(self.workdir, "game", os.path.relpath(os.path.abspath(program), base))
+        local_program = local_game[0]
         local_agent = os.path.join(self.workdir, "agent.so")
         shutil.copy(agent, local_agent)
         self.hand_over()
@@ -774,32 +774,24 @@ def check(row, snapshots):
     return problems, figures
 
 
-def about_over_start(seen, figures):
-    """The About window first shown centred over the start window."""
+def about_over_start(seen, figures, placed_by_compositor=False):
+    """The About window first shown centred over the start window, where the
+    program places it (X). Natively the compositor places it, a modal dialog
+    of the start window: over it, centred across it and covering its centre;
+    how far down is the compositor's own rule (mutter puts a third of the
+    difference in height above a dialog it does not attach, and two thirds
+    below), and a figure. A window placed as any other stands elsewhere."""
     if "Form4" not in seen or "Form1" not in seen:
         return []
     f4, f1 = seen["Form4"][0][1], seen["Form1"][0][1]
     off = (f4[0] + f4[2] / 2 - (f1[0] + f1[2] / 2), f4[1] + f4[3] / 2 - (f1[1] + f1[3] / 2))
     figures["Form4"]["off centre"] = off
-    if abs(off[0]) > 1 or abs(off[1]) > 1:
+    if placed_by_compositor:
+        centre_y = f1[1] + f1[3] / 2
+        if abs(off[0]) > 1 or not f4[1] <= centre_y <= f4[1] + f4[3]:
+            return [f"Form4 first shown at {f4}, not over the start window at {f1}"]
+    elif abs(off[0]) > 1 or abs(off[1]) > 1:
         return [f"Form4 first shown {off} px off the start window's centre"]
-    return []
-
-
-def about_placed_over_start(seen, figures):
-    """Natively the compositor places the About window, a modal dialog of the
-    start window: over it, centred across it and covering its centre. How
-    far down is the compositor's own rule (mutter puts a third of the
-    difference in height above a dialog it does not attach, and two thirds
-    below), and a figure; a window placed as any other stands elsewhere."""
-    if "Form4" not in seen or "Form1" not in seen:
-        return []
-    f4, f1 = seen["Form4"][0][1], seen["Form1"][0][1]
-    across = f4[0] + f4[2] / 2 - (f1[0] + f1[2] / 2)
-    centre_y = f1[1] + f1[3] / 2
-    figures["Form4"]["off centre"] = (across, f4[1] + f4[3] / 2 - centre_y)
-    if abs(across) > 1 or not f4[1] <= centre_y <= f4[1] + f4[3]:
-        return [f"Form4 first shown at {f4}, not over the start window at {f1}"]
     return []
 
 
@@ -825,7 +817,7 @@ def native_placement_checks(snapshots, seen, figures):
                 [snap["step"], form["compositor first"], form["compositor"]])
             problems.append(f"{snap['step']}: {name} first stood at {form['compositor first']} and then moved "
                             f"to {form['compositor']}")
-    return problems + about_placed_over_start(seen, figures)
+    return problems + about_over_start(seen, figures, placed_by_compositor=True)
 
 
 def first_frame_checks(row, showings, figures):
